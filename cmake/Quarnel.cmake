@@ -1,0 +1,51 @@
+# Shared build functions: every shipped binary and every test goes through one of these.
+
+# The DLLs a shipped binary may import: Windows system libraries only, plus the host-services
+# library for the binaries that the shell hosts.
+set(QUARNEL_SYSTEM_DLLS
+  advapi32 comctl32 comdlg32 gdi32 gdiplus imm32 iphlpapi kernel32 mpr msimg32 msvcrt netapi32
+  ole32 oleaut32 psapi shell32 shlwapi urlmon user32 uxtheme version winmm wininet winspool ws2_32)
+
+# Marks a target as part of what ships; EXTRA names further DLLs it may import (QuarnAPI.dll).
+function(quarnel_ship target)
+  cmake_parse_arguments(ARG "" "" "MAY_IMPORT" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY QUARNEL_SHIPPED "${target}")
+  set_property(TARGET ${target} PROPERTY QUARNEL_MAY_IMPORT "${ARG_MAY_IMPORT}")
+endfunction()
+
+# A GoogleTest executable run under Wine; each test case becomes its own CTest test.
+function(quarnel_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE quarnel_testing GTest::gtest_main ${ARG_LIBS})
+  if(ARG_DEPENDS)
+    add_dependencies(${name} ${ARG_DEPENDS})
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES TIMEOUT 120)
+endfunction()
+
+# Writes the list of shipped binaries with their allowed imports, and adds the test that reads
+# every one of them back with objdump (this build's, and the 32-bit build's that ships).
+function(quarnel_import_check)
+  get_property(shipped GLOBAL PROPERTY QUARNEL_SHIPPED)
+  set(lines "")
+  foreach(t IN LISTS shipped)
+    get_property(extra TARGET ${t} PROPERTY QUARNEL_MAY_IMPORT)
+    string(REPLACE ";" "," extra "${extra}")
+    string(APPEND lines "$<TARGET_FILE:${t}>\t${extra}\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/shipped.txt CONTENT "${lines}")
+  string(REPLACE ";" "," system_dlls "${QUARNEL_SYSTEM_DLLS}")
+  add_test(NAME ShippedBinaries.ImportOnlySystemDlls
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-imports ${CMAKE_OBJDUMP} ${CMAKE_BINARY_DIR}/shipped.txt "${system_dlls}")
+  if(QUARNEL_PRODUCT_BUILD)
+    add_test(NAME ShippedBinaries.Win32ImportOnlySystemDllsAndPlainExports
+      COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-imports i686-w64-mingw32-objdump
+              ${QUARNEL_PRODUCT_BUILD}/shipped.txt "${system_dlls}" pei-i386)
+    add_test(NAME RegisterConvention.Win32ExportPopsItsStackArgument
+      COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-callee-pops ${QUARNEL_PRODUCT_BUILD}/bin/regcall_probe.dll Probe4 4)
+  endif()
+endfunction()
