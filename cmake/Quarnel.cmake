@@ -49,3 +49,13 @@ function(quarnel_import_check)
       COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-callee-pops ${QUARNEL_PRODUCT_BUILD}/bin/regcall_probe.dll Probe4 4)
   endif()
 endfunction()
+
+# A bar plug-in: a DLL named after the plug-in, importing QuarnAPI.dll, linking the contract.
+function(quarnel_plugin name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "")
+  target_link_libraries(${name} PRIVATE quarnel_plugin ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  quarnel_ship(${name} MAY_IMPORT QuarnAPI)
+endfunction()

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/regcall.h"
+#include "win/module.h"
 #include "testing/paths.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST(RegisterConvention, ThreeRegistersAndOneStackArgumentArrive) {
   EXPECT_EQ(r.stack_left, 0u) << "callee must pop its stack argument";
 
   using ProbeArgFn = std::uint32_t(QUARNEL_REGCALL*)(std::uint32_t);
-  auto arg = reinterpret_cast<ProbeArgFn>(GetProcAddress(probe, "ProbeArg"));
+  auto arg = quarnel::win::GetProc<ProbeArgFn>(probe, "ProbeArg");
   ASSERT_NE(arg, nullptr);
   EXPECT_EQ(arg(0), 0x11111111u);
   EXPECT_EQ(arg(1), 0x22222222u);
@@ -62,8 +63,8 @@ TEST(RegisterConvention, PlainExportNamesAndAllArgumentsArrive) {
   EXPECT_EQ(GetProcAddress(probe, "Probe4@16"), nullptr);
   using Probe4Fn = std::uint32_t(QUARNEL_REGCALL*)(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t);
   using ProbeArgFn = std::uint32_t(QUARNEL_REGCALL*)(std::uint32_t);
-  auto probe4 = reinterpret_cast<Probe4Fn>(GetProcAddress(probe, "Probe4"));
-  auto arg = reinterpret_cast<ProbeArgFn>(GetProcAddress(probe, "ProbeArg"));
+  auto probe4 = quarnel::win::GetProc<Probe4Fn>(probe, "Probe4");
+  auto arg = quarnel::win::GetProc<ProbeArgFn>(probe, "ProbeArg");
   ASSERT_NE(probe4, nullptr);
   ASSERT_NE(arg, nullptr);
   EXPECT_EQ(probe4(0xA1, 0xB2, 0xC3, 0xD4), 0xC0FFEEu);

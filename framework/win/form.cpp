@@ -1,0 +1,116 @@
+#include "win/form.h"
+
+#include <windowsx.h>
+
+namespace quarnel::win {
+
+void GraphicControl::SetVisible(bool v) {
+  if (v == visible_) return;
+  visible_ = v;
+  Invalidate();
+}
+
+void GraphicControl::Invalidate() {
+  if (form_ && form_->IsCreated()) form_->InvalidateArea(bounds);
+}
+
+Label::Label(RECT r, std::string caption, Font font, COLORREF color, Align align)
+    : caption_(std::move(caption)), font_(std::move(font)), color_(color) {
+  bounds = r;
+  alignment = align;
+}
+
+void Label::SetCaption(const std::string& text) {
+  if (text == caption_) return;
+  caption_ = text;
+  Invalidate();
+}
+
+void Label::SetFontColor(COLORREF c) {
+  if (c == color_) return;
+  color_ = c;
+  Invalidate();
+}
+
+void Label::SetFont(const Font& f) {
+  font_ = f;
+  Invalidate();
+}
+
+void Label::Paint(HDC dc) {
+  RECT r = bounds;
+  if (!transparent) FillSolid(dc, r, back_color);
+  Selected font(dc, font_.handle());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, color_);
+  UINT format = DT_SINGLELINE | DT_EXPANDTABS;
+  format |= alignment == Align::Right ? DT_RIGHT : alignment == Align::Center ? DT_CENTER : DT_LEFT;
+  if (!show_accel_char) format |= DT_NOPREFIX;
+  DrawTextA(dc, caption_.c_str(), int(caption_.size()), &r, format);
+}
+
+void Form::SetColor(COLORREF c) {
+  if (c == color_) return;
+  color_ = c;
+  Invalidate();
+}
+
+void Form::AddGraphic(GraphicControl* g) {
+  g->form_ = this;
+  graphics_.push_back(g);
+}
+
+void Form::PaintContent(HDC dc, const RECT& client) {
+  FillSolid(dc, client, color_);
+  for (GraphicControl* g : graphics_) {
+    if (!g->IsVisible()) continue;
+    // Each control is clipped to its bounds, as a control of its own would be.
+    SaveDC(dc);
+    IntersectClipRect(dc, g->bounds.left, g->bounds.top, g->bounds.right, g->bounds.bottom);
+    g->Paint(dc);
+    RestoreDC(dc, -1);
+  }
+}
+
+LRESULT Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd(), &ps);
+      RECT client;
+      GetClientRect(hwnd(), &client);
+      {
+        BufferedPaint buffer(dc, client.right, client.bottom);
+        PaintContent(buffer.dc(), client);
+      }
+      EndPaint(hwnd(), &ps);
+      return 0;
+    }
+    case WM_PRINTCLIENT: {
+      RECT client;
+      GetClientRect(hwnd(), &client);
+      PaintContent(reinterpret_cast<HDC>(wp), client);
+      return 0;
+    }
+    case WM_SHOWWINDOW:
+      if (wp && lp == 0) {
+        LRESULT r = Default(msg, wp, lp);
+        FormShow();
+        return r;
+      }
+      break;
+    case WM_CONTEXTMENU:
+      if (popup_) {
+        POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        if (pt.x == -1 && pt.y == -1) GetCursorPos(&pt);
+        popup_->Popup(hwnd(), pt.x, pt.y);
+        return 0;
+      }
+      break;
+  }
+  return Window::HandleMessage(msg, wp, lp);
+}
+
+}  // namespace quarnel::win
