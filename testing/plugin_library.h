@@ -1,0 +1,31 @@
+#pragma once
+// Loads a plug-in DLL from the build folder and calls its entry points the way the bar does.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace quarnel::testing {
+
+class PluginLibrary {
+ public:
+  explicit PluginLibrary(const std::string& dll_name);
+  ~PluginLibrary();  // unloads (call CloseModule first, as the bar does)
+  PluginLibrary(const PluginLibrary&) = delete;
+  PluginLibrary& operator=(const PluginLibrary&) = delete;
+
+  HMODULE module() const { return module_; }
+  bool Exports(const char* name) const;
+
+  HWND StartModuleEx(HWND parent) const;
+  void CloseModule() const;
+  void Recycle() const;
+  // Entry points without arguments that answer a handle or a number (StartSettings,
+  // Starttable, StartModule, StartSettingsEx...). Fails the test when not exported.
+  std::intptr_t Call(const char* name) const;
+
+ private:
+  HMODULE module_;
+};
+
+}  // namespace quarnel::testing
