@@ -86,8 +86,9 @@ std::string StaticTexts(HWND dialog) {
     char cls[32];
     GetClassNameA(c, cls, sizeof cls);
     if (lstrcmpiA(cls, "Static") != 0) continue;
+    // WM_GETTEXT reaches controls of other processes too, where GetWindowText does not ask.
     char text[512];
-    int n = GetWindowTextA(c, text, sizeof text);
+    int n = int(SendMessageA(c, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text)));
     if (n <= 0) continue;
     if (!texts.empty()) texts += '\n';
     texts.append(text, n);
