@@ -1,0 +1,35 @@
+// Program entry of the explorer.
+#include <windows.h>
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "fmMain.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int show) {
+  OleInitialize(nullptr);
+  int argc = 0;
+  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  std::vector<std::wstring> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  LocalFree(argv);
+  int exit_code = 0;
+  {
+    auto form = std::make_unique<tolva::TfmMain>();
+    form->QuitOnDestroy = true;
+    const tolva::StartRequest start = tolva::ParseStartArguments(args);
+    if (start.open_address) form->OpenAddress(start.address);
+    form->Show(show);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    exit_code = int(msg.wParam);
+  }
+  OleUninitialize();
+  return exit_code;
+}

@@ -1,0 +1,167 @@
+#include "shell/ShellItems.h"
+
+#include <shellapi.h>
+#include <shlwapi.h>
+
+#include <algorithm>
+
+namespace tolva::shell {
+
+Pidl Pidl::Parent() const {
+  Pidl copy(*this);
+  if (copy && !copy.IsDesktop()) ILRemoveLastID(copy.get());
+  return copy;
+}
+
+Pidl DesktopPidl() {
+  Pidl p;
+  SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, p.put());
+  return p;
+}
+
+ComPtr<IShellFolder> DesktopFolder() {
+  ComPtr<IShellFolder> f;
+  SHGetDesktopFolder(f.put());
+  return f;
+}
+
+ComPtr<IShellFolder> BindFolder(const Pidl& absolute) {
+  ComPtr<IShellFolder> desktop = DesktopFolder();
+  if (!desktop || !absolute) return {};
+  if (absolute.IsDesktop()) return desktop;
+  ComPtr<IShellFolder> f;
+  if (FAILED(desktop->BindToObject(absolute.get(), nullptr, IID_IShellFolder, f.put_void()))) return {};
+  return f;
+}
+
+bool SamePidl(const Pidl& a, const Pidl& b) {
+  if (!a || !b) return false;
+  ComPtr<IShellFolder> desktop = DesktopFolder();
+  return desktop && HRESULT_CODE(desktop->CompareIDs(0, a.get(), b.get())) == 0;
+}
+
+std::wstring DisplayName(const Pidl& absolute, SHGDNF flags) {
+  if (!absolute) return {};
+  ComPtr<IShellFolder> parent;
+  LPCITEMIDLIST child = nullptr;
+  if (FAILED(SHBindToParent(absolute.get(), IID_IShellFolder, parent.put_void(), &child))) return {};
+  STRRET sr{};
+  if (FAILED(parent->GetDisplayNameOf(child, flags, &sr))) return {};
+  wchar_t* text = nullptr;
+  if (FAILED(StrRetToStrW(&sr, child, &text))) return {};
+  std::wstring out(text);
+  CoTaskMemFree(text);
+  return out;
+}
+
+std::wstring FileSystemPath(const Pidl& absolute) {
+  wchar_t path[MAX_PATH] = L"";
+  if (!absolute || !SHGetPathFromIDListW(absolute.get(), path)) return {};
+  return path;
+}
+
+int IconIndex(const Pidl& absolute, bool small, bool open) {
+  SHFILEINFOW fi{};
+  UINT flags = SHGFI_PIDL | SHGFI_SYSICONINDEX | (small ? SHGFI_SMALLICON : SHGFI_LARGEICON) |
+               (open ? SHGFI_OPENICON : 0);
+  if (!SHGetFileInfoW(reinterpret_cast<LPCWSTR>(absolute.get()), 0, &fi, sizeof(fi), flags)) return 0;
+  return fi.iIcon;
+}
+
+HIMAGELIST SystemImageList(bool small) {
+  SHFILEINFOW fi{};
+  return reinterpret_cast<HIMAGELIST>(SHGetFileInfoW(
+      L"C:\\", 0, &fi, sizeof(fi), SHGFI_SYSICONINDEX | (small ? SHGFI_SMALLICON : SHGFI_LARGEICON)));
+}
+
+Pidl ParseAddress(const std::wstring& address) {
+  std::wstring text = address;
+  const auto first = text.find_first_not_of(L" \t\"");
+  const auto last = text.find_last_not_of(L" \t\"");
+  if (first == std::wstring::npos) return {};
+  text = text.substr(first, last - first + 1);
+  wchar_t expanded[MAX_PATH * 2];
+  if (DWORD n = ExpandEnvironmentStringsW(text.c_str(), expanded, MAX_PATH * 2); n && n <= MAX_PATH * 2)
+    text = expanded;
+  ComPtr<IShellFolder> desktop = DesktopFolder();
+  if (!desktop) return {};
+  Pidl p;
+  ULONG eaten = 0;
+  if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, text.data(), &eaten, p.put(), nullptr))) return {};
+  // The parser accepts names of items that do not exist; the file system has the last word.
+  if (std::wstring path = FileSystemPath(p); !path.empty() && GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+    return {};
+  return p;
+}
+
+std::vector<Pidl> Ancestry(const Pidl& absolute) {
+  std::vector<Pidl> chain;
+  if (!absolute) return chain;
+  Pidl p = absolute;
+  for (;;) {
+    chain.insert(chain.begin(), p);
+    if (p.IsDesktop()) break;
+    p = p.Parent();
+  }
+  return chain;
+}
+
+std::vector<Pidl> SubFolders(const Pidl& folder, HWND owner) {
+  std::vector<Pidl> out;
+  ComPtr<IShellFolder> sf = BindFolder(folder);
+  ComPtr<IEnumIDList> items;
+  if (!sf || sf->EnumObjects(owner, SHCONTF_FOLDERS, items.put()) != S_OK || !items) return out;
+  std::vector<Pidl> children;
+  LPITEMIDLIST child = nullptr;
+  while (items->Next(1, &child, nullptr) == S_OK) children.emplace_back(child);
+  std::sort(children.begin(), children.end(), [&](const Pidl& a, const Pidl& b) {
+    return short(HRESULT_CODE(sf->CompareIDs(0, a.get(), b.get()))) < 0;
+  });
+  for (const Pidl& c : children) out.push_back(folder.Append(c.get()));
+  return out;
+}
+
+SFGAOF Attributes(const Pidl& absolute, SFGAOF wanted) {
+  ComPtr<IShellFolder> parent;
+  LPCITEMIDLIST child = nullptr;
+  if (!absolute || FAILED(SHBindToParent(absolute.get(), IID_IShellFolder, parent.put_void(), &child)))
+    return 0;
+  SFGAOF attrs = wanted;
+  if (FAILED(parent->GetAttributesOf(1, &child, &attrs))) return 0;
+  return attrs & wanted;
+}
+
+bool InvokeVerb(HWND owner, const Pidl& folder, const std::vector<Pidl>& children, const std::string& verb) {
+  if (children.empty()) return false;
+  ComPtr<IShellFolder> sf = BindFolder(folder);
+  if (!sf) return false;
+  std::vector<LPCITEMIDLIST> ids;
+  for (const Pidl& c : children) ids.push_back(c.get());
+  ComPtr<IContextMenu> menu;
+  if (FAILED(sf->GetUIObjectOf(owner, UINT(ids.size()), ids.data(), IID_IContextMenu, nullptr, menu.put_void())))
+    return false;
+  HMENU popup = CreatePopupMenu();
+  constexpr UINT kFirst = 1;
+  HRESULT hr = menu->QueryContextMenu(popup, 0, kFirst, 0x7FFF, CMF_NORMAL | (verb.empty() ? CMF_DEFAULTONLY : 0));
+  bool ok = false;
+  if (SUCCEEDED(hr)) {
+    CMINVOKECOMMANDINFO info{};
+    info.cbSize = sizeof(info);
+    info.hwnd = owner;
+    info.nShow = SW_SHOWNORMAL;
+    if (verb.empty()) {
+      UINT def = GetMenuDefaultItem(popup, FALSE, 0);
+      if (def != UINT(-1)) {
+        info.lpVerb = MAKEINTRESOURCEA(def - kFirst);
+        ok = SUCCEEDED(menu->InvokeCommand(&info));
+      }
+    } else {
+      info.lpVerb = verb.c_str();
+      ok = SUCCEEDED(menu->InvokeCommand(&info));
+    }
+  }
+  DestroyMenu(popup);
+  return ok;
+}
+
+}  // namespace tolva::shell

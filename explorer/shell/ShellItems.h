@@ -1,0 +1,81 @@
+#pragma once
+// Owning wrappers around the shell namespace: item ID lists, folder objects, names and icons.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <string>
+#include <vector>
+#include <utility>
+
+namespace tolva::shell {
+
+template <class T>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ~ComPtr() { reset(); }
+  ComPtr(const ComPtr& o) : p_(o.p_) { if (p_) p_->AddRef(); }
+  ComPtr(ComPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+  ComPtr& operator=(ComPtr o) { std::swap(p_, o.p_); return *this; }
+  void reset() { if (p_) std::exchange(p_, nullptr)->Release(); }
+  T* get() const { return p_; }
+  T* operator->() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+  T** put() { reset(); return &p_; }
+  void** put_void() { return reinterpret_cast<void**>(put()); }
+
+ private:
+  T* p_ = nullptr;
+};
+
+// An item ID list allocated with the shell's allocator; absolute or relative as used.
+class Pidl {
+ public:
+  Pidl() = default;
+  explicit Pidl(LPITEMIDLIST owned) : p_(owned) {}
+  ~Pidl() { CoTaskMemFree(p_); }
+  Pidl(const Pidl& o) : p_(o.p_ ? ILClone(o.p_) : nullptr) {}
+  Pidl(Pidl&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+  Pidl& operator=(Pidl o) { std::swap(p_, o.p_); return *this; }
+  static Pidl Copy(LPCITEMIDLIST p) { return Pidl(p ? ILClone(p) : nullptr); }
+
+  LPITEMIDLIST get() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+  LPITEMIDLIST* put() { CoTaskMemFree(p_); p_ = nullptr; return &p_; }
+  bool IsDesktop() const { return p_ && p_->mkid.cb == 0; }
+  // The parent's list (the desktop stays the desktop).
+  Pidl Parent() const;
+  // The last element alone.
+  Pidl Last() const { return Copy(p_ ? ILFindLastID(p_) : nullptr); }
+  Pidl Append(LPCITEMIDLIST child) const { return Pidl(ILCombine(p_, child)); }
+
+ private:
+  LPITEMIDLIST p_ = nullptr;
+};
+
+Pidl DesktopPidl();
+ComPtr<IShellFolder> DesktopFolder();
+// The folder object of an absolute list; null when it cannot be bound.
+ComPtr<IShellFolder> BindFolder(const Pidl& absolute);
+// True when both absolute lists name the same item.
+bool SamePidl(const Pidl& a, const Pidl& b);
+std::wstring DisplayName(const Pidl& absolute, SHGDNF flags = SHGDN_NORMAL);
+// The file-system path, or empty for virtual items.
+std::wstring FileSystemPath(const Pidl& absolute);
+// Index in the system image list.
+int IconIndex(const Pidl& absolute, bool small, bool open = false);
+HIMAGELIST SystemImageList(bool small);
+// A typed address (path, "::{...}", environment strings) to an absolute list; empty when the
+// shell does not know it.
+Pidl ParseAddress(const std::wstring& address);
+// The lists from the desktop down to `absolute`, both ends included.
+std::vector<Pidl> Ancestry(const Pidl& absolute);
+// The sub-folders of a folder in the shell's order for it.
+std::vector<Pidl> SubFolders(const Pidl& folder, HWND owner = nullptr);
+SFGAOF Attributes(const Pidl& absolute, SFGAOF wanted);
+// Runs `verb` ("open", "copy", "properties"; empty = the default command) of the shell's context
+// menu on `children` of `folder`. Answers whether the shell accepted it.
+bool InvokeVerb(HWND owner, const Pidl& folder, const std::vector<Pidl>& children,
+                const std::string& verb);
+
+}  // namespace tolva::shell

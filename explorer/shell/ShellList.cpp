@@ -1,0 +1,398 @@
+#include "shell/ShellList.h"
+
+#include <shellapi.h>
+#include <shlwapi.h>
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "file_filter.h"
+
+namespace tolva::shell {
+namespace {
+constexpr UINT_PTR kWatchTimer = 0x7A11;
+constexpr UINT kWatchMs = 250;
+
+std::wstring Lower(std::wstring s) {
+  if (!s.empty()) CharLowerBuffW(s.data(), DWORD(s.size()));
+  return s;
+}
+
+std::wstring NameOf(IShellFolder* folder, LPCITEMIDLIST child, SHGDNF flags) {
+  STRRET sr{};
+  if (FAILED(folder->GetDisplayNameOf(child, flags, &sr))) return {};
+  wchar_t buffer[MAX_PATH];
+  if (FAILED(StrRetToBufW(&sr, child, buffer, MAX_PATH))) return {};
+  return buffer;
+}
+}  // namespace
+
+TPTShellList::TPTShellList(HWND parent, UINT id, TShellNavigation& nav) : nav_(nav) {
+  hwnd_ = CreateWindowExW(0, WC_LISTVIEWW, L"",
+                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_OWNERDATA | LVS_ICON |
+                              LVS_AUTOARRANGE | LVS_EDITLABELS | LVS_SHAREIMAGELISTS | LVS_SHOWSELALWAYS,
+                          0, 0, 10, 10, parent, reinterpret_cast<HMENU>(UINT_PTR(id)),
+                          GetModuleHandleW(nullptr), nullptr);
+  AttachTarget(hwnd_, this);
+  ListView_SetImageList(hwnd_, SystemImageList(false), LVSIL_NORMAL);
+  ListView_SetImageList(hwnd_, SystemImageList(true), LVSIL_SMALL);
+  const struct { const wchar_t* title; int width; int format; } columns[] = {
+      {L"Name", 200, LVCFMT_LEFT}, {L"Size", 80, LVCFMT_RIGHT},
+      {L"Type", 130, LVCFMT_LEFT}, {L"Modified", 130, LVCFMT_LEFT}};
+  for (int i = 0; i < 4; ++i) {
+    LVCOLUMNW col{};
+    col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
+    col.pszText = const_cast<wchar_t*>(columns[i].title);
+    col.cx = columns[i].width;
+    col.fmt = columns[i].format;
+    col.iSubItem = i;
+    ListView_InsertColumn(hwnd_, i, &col);
+  }
+  SetWindowSubclass(hwnd_, &TPTShellList::SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  SetTimer(hwnd_, kWatchTimer, kWatchMs, nullptr);
+}
+
+TPTShellList::~TPTShellList() {
+  StopWatching();
+  if (IsWindow(hwnd_)) {
+    KillTimer(hwnd_, kWatchTimer);
+    RemoveWindowSubclass(hwnd_, &TPTShellList::SubclassProc, 1);
+    DetachTarget(hwnd_);
+    DestroyWindow(hwnd_);
+  }
+}
+
+void TPTShellList::ShowFolder(const Pidl& folder) {
+  folder_ = folder;
+  path_ = FileSystemPath(folder_);
+  Read({});
+  WatchFolder();
+}
+
+void TPTShellList::Refresh() {
+  if (!folder_) return;
+  std::vector<std::wstring> keep;
+  for (int i : Selected()) keep.push_back(items_[i].name);
+  Read(keep);
+}
+
+void TPTShellList::Read(const std::vector<std::wstring>& keep_selected) {
+  ListView_SetItemState(hwnd_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  ListView_SetItemCountEx(hwnd_, 0, 0);
+  items_.clear();
+  read_error_.clear();
+  shell_folder_ = BindFolder(folder_);
+  ComPtr<IEnumIDList> children;
+  HRESULT hr = shell_folder_ ? shell_folder_->EnumObjects(hwnd_, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, children.put())
+                             : E_FAIL;
+  if (FAILED(hr)) {
+    read_error_ = L"The folder cannot be read.";
+  } else if (hr == S_OK && children) {
+    const std::vector<std::wstring> masks = SplitMasks(filter_);
+    const bool everything = ShowsEverything(masks);
+    // The file system decides which names a mask matches (as a directory listing would), so
+    // the list agrees with what a "dir" of the same masks shows.
+    std::unordered_set<std::wstring> matching;
+    if (!everything && !path_.empty()) {
+      for (const std::wstring& mask : masks) {
+        WIN32_FIND_DATAW fd;
+        std::wstring pattern = path_ + (path_.back() == L'\\' ? L"" : L"\\") + mask;
+        HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr, 0);
+        if (find == INVALID_HANDLE_VALUE) continue;
+        do matching.insert(Lower(fd.cFileName));
+        while (FindNextFileW(find, &fd));
+        FindClose(find);
+      }
+    }
+    LPITEMIDLIST batch[128];
+    ULONG got = 0;
+    while (children->Next(128, batch, &got) == S_OK || got > 0) {
+      for (ULONG k = 0; k < got; ++k) {
+        Item item;
+        item.child = Pidl(batch[k]);
+        LPCITEMIDLIST id = item.child.get();
+        SFGAOF attrs = SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_STREAM;
+        if (FAILED(shell_folder_->GetAttributesOf(1, &id, &attrs))) attrs = 0;
+        // Archives that the shell also opens as folders are files here.
+        item.folder = (attrs & SFGAO_FOLDER) && !(attrs & SFGAO_STREAM);
+        item.file_system = attrs & SFGAO_FILESYSTEM;
+        if (!everything && !item.folder) {
+          if (path_.empty()) {
+            const std::wstring name = NameOf(shell_folder_.get(), id, SHGDN_INFOLDER);
+            bool hit = false;
+            for (const std::wstring& mask : masks) hit = hit || PathMatchSpecW(name.c_str(), mask.c_str());
+            if (!hit) continue;
+          } else if (!matching.count(Lower(NameOf(shell_folder_.get(), id, SHGDN_INFOLDER | SHGDN_FORPARSING)))) {
+            continue;
+          }
+        }
+        item.name = NameOf(shell_folder_.get(), id, SHGDN_INFOLDER);
+        items_.push_back(std::move(item));
+      }
+      got = 0;
+    }
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+      if (a.folder != b.folder) return a.folder;
+      return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.name.c_str(), -1, b.name.c_str(), -1) == CSTR_LESS_THAN;
+    });
+  }
+  ListView_SetItemCountEx(hwnd_, int(items_.size()), 0);
+  bool focused = false;
+  for (const std::wstring& name : keep_selected)
+    if (int i = Find(name); i >= 0) {
+      ListView_SetItemState(hwnd_, i, LVIS_SELECTED | (focused ? 0 : LVIS_FOCUSED), LVIS_SELECTED | (focused ? 0 : LVIS_FOCUSED));
+      focused = true;
+    }
+  InvalidateRect(hwnd_, nullptr, TRUE);
+  if (on_change) on_change();
+}
+
+void TPTShellList::ReadDetails(Item& item) {
+  item.details_read = true;
+  Pidl absolute = folder_.Append(item.child.get());
+  SHFILEINFOW fi{};
+  if (SHGetFileInfoW(reinterpret_cast<LPCWSTR>(absolute.get()), 0, &fi, sizeof(fi), SHGFI_PIDL | SHGFI_TYPENAME))
+    item.type = fi.szTypeName;
+  WIN32_FIND_DATAW fd{};
+  if (!item.file_system || FAILED(SHGetDataFromIDListW(shell_folder_.get(), item.child.get(), SHGDFIL_FINDDATA, &fd, sizeof(fd))))
+    return;
+  if (!item.folder) {
+    wchar_t size[64];
+    const ULONGLONG bytes = (ULONGLONG(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
+    if (StrFormatKBSizeW(LONGLONG(bytes), size, 64)) item.size = size;
+  }
+  FILETIME local;
+  SYSTEMTIME st;
+  if (FileTimeToLocalFileTime(&fd.ftLastWriteTime, &local) && FileTimeToSystemTime(&local, &st)) {
+    wchar_t date[64] = L"", time[64] = L"";
+    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, 64);
+    GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &st, nullptr, time, 64);
+    item.modified = std::wstring(date) + L" " + time;
+  }
+}
+
+void TPTShellList::WatchFolder() {
+  StopWatching();
+  if (path_.empty()) return;
+  change_ = FindFirstChangeNotificationW(path_.c_str(), FALSE,
+                                         FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
+                                             FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE);
+}
+
+void TPTShellList::StopWatching() {
+  if (change_ != INVALID_HANDLE_VALUE) FindCloseChangeNotification(change_);
+  change_ = INVALID_HANDLE_VALUE;
+}
+
+void TPTShellList::CheckFolder() {
+  if (path_.empty()) return;
+  if (GetFileAttributesW(path_.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    // The shown folder is gone: move to the nearest folder that still exists.
+    StopWatching();
+    Pidl up = folder_.Parent();
+    while (!up.IsDesktop()) {
+      std::wstring p = FileSystemPath(up);
+      if (p.empty() || GetFileAttributesW(p.c_str()) != INVALID_FILE_ATTRIBUTES) break;
+      up = up.Parent();
+    }
+    if (!nav_.Browse(up)) {
+      path_.clear();
+      Read({});
+    }
+    return;
+  }
+  if (change_ != INVALID_HANDLE_VALUE && WaitForSingleObject(change_, 0) == WAIT_OBJECT_0) {
+    FindNextChangeNotification(change_);
+    Refresh();
+  }
+}
+
+void TPTShellList::SetViewStyle(DWORD view) {
+  ListView_SetView(hwnd_, view);
+  LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE) & ~LONG_PTR(LVS_TYPEMASK);
+  const DWORD type = view == LV_VIEW_ICON ? LVS_ICON : view == LV_VIEW_SMALLICON ? LVS_SMALLICON
+                   : view == LV_VIEW_LIST ? LVS_LIST : LVS_REPORT;
+  SetWindowLongPtrW(hwnd_, GWL_STYLE, style | type);
+  ListView_Arrange(hwnd_, LVA_DEFAULT);
+}
+
+DWORD TPTShellList::ViewStyle() const {
+  switch (GetWindowLongPtrW(hwnd_, GWL_STYLE) & LVS_TYPEMASK) {
+    case LVS_SMALLICON: return LV_VIEW_SMALLICON;
+    case LVS_LIST: return LV_VIEW_LIST;
+    case LVS_REPORT: return LV_VIEW_DETAILS;
+    default: return LV_VIEW_ICON;
+  }
+}
+
+void TPTShellList::SetHotTracking(bool on) {
+  const DWORD styles = LVS_EX_TRACKSELECT | LVS_EX_ONECLICKACTIVATE | LVS_EX_UNDERLINEHOT;
+  ListView_SetExtendedListViewStyleEx(hwnd_, styles, on ? DWORD(LVS_EX_TRACKSELECT | LVS_EX_ONECLICKACTIVATE) : 0);
+}
+
+int TPTShellList::SelectedCount() const { return int(ListView_GetSelectedCount(hwnd_)); }
+
+int TPTShellList::FirstSelected() const { return ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED); }
+
+std::vector<int> TPTShellList::Selected() const {
+  std::vector<int> out;
+  for (int i = ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED); i >= 0 && i < Count();
+       i = ListView_GetNextItem(hwnd_, i, LVNI_SELECTED))
+    out.push_back(i);
+  return out;
+}
+
+void TPTShellList::Select(int index, bool selected) {
+  ListView_SetItemState(hwnd_, index, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+}
+
+void TPTShellList::Focus(int index) {
+  ListView_SetItemState(hwnd_, index, LVIS_FOCUSED, LVIS_FOCUSED);
+  ListView_EnsureVisible(hwnd_, index, FALSE);
+}
+
+std::wstring TPTShellList::ItemName(int index) const {
+  return index >= 0 && index < Count() ? items_[index].name : std::wstring();
+}
+
+Pidl TPTShellList::ItemPidl(int index) const {
+  return index >= 0 && index < Count() ? folder_.Append(items_[index].child.get()) : Pidl();
+}
+
+std::wstring TPTShellList::ItemPath(int index) const { return FileSystemPath(ItemPidl(index)); }
+
+bool TPTShellList::ItemIsFolder(int index) const { return index >= 0 && index < Count() && items_[index].folder; }
+
+bool TPTShellList::ItemIsFileSystem(int index) const {
+  return index >= 0 && index < Count() && items_[index].file_system;
+}
+
+int TPTShellList::ItemIcon(int index, bool) {
+  if (index < 0 || index >= Count()) return 0;
+  Item& item = items_[index];
+  // The system lists keep one index for both sizes.
+  if (item.icon_small < 0) item.icon_small = item.icon_large = IconIndex(folder_.Append(item.child.get()), true);
+  return item.icon_small;
+}
+
+int TPTShellList::Find(const std::wstring& name) const {
+  for (int i = 0; i < Count(); ++i)
+    if (items_[i].name == name) return i;
+  return -1;
+}
+
+bool TPTShellList::RenameSelected() {
+  const int i = ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED);
+  if (i < 0) return false;
+  SetFocus(hwnd_);
+  return ListView_EditLabel(hwnd_, i) != nullptr;
+}
+
+bool TPTShellList::InvokeVerbOnSelection(const std::string& verb) {
+  std::vector<Pidl> children;
+  for (int i : Selected()) children.push_back(items_[i].child);
+  return InvokeVerb(GetAncestor(hwnd_, GA_ROOT), folder_, children, verb);
+}
+
+void TPTShellList::Activate(int index) {
+  if (index < 0 || index >= Count()) return;
+  if (items_[index].folder) {
+    nav_.Browse(ItemPidl(index));
+    return;
+  }
+  if (!InvokeVerb(GetAncestor(hwnd_, GA_ROOT), folder_, {items_[index].child}, "")) {
+    Pidl absolute = ItemPidl(index);
+    SHELLEXECUTEINFOW sei{};
+    sei.cbSize = sizeof(sei);
+    sei.fMask = SEE_MASK_IDLIST;
+    sei.hwnd = GetAncestor(hwnd_, GA_ROOT);
+    sei.lpIDList = absolute.get();
+    sei.nShow = SW_SHOWNORMAL;
+    ShellExecuteExW(&sei);
+  }
+}
+
+bool TPTShellList::OnNotify(NMHDR* hdr, LRESULT& result) {
+  switch (hdr->code) {
+    case LVN_GETDISPINFOW: {
+      auto* di = reinterpret_cast<NMLVDISPINFOW*>(hdr);
+      const int i = di->item.iItem;
+      if (i < 0 || i >= Count()) return true;
+      Item& item = items_[i];
+      if (di->item.mask & LVIF_TEXT) {
+        const std::wstring* text = &item.name;
+        if (di->item.iSubItem > 0) {
+          if (!item.details_read) ReadDetails(item);
+          text = di->item.iSubItem == 1 ? &item.size : di->item.iSubItem == 2 ? &item.type : &item.modified;
+        }
+        if (di->item.pszText && di->item.cchTextMax > 0) lstrcpynW(di->item.pszText, text->c_str(), di->item.cchTextMax);
+      }
+      if (di->item.mask & LVIF_IMAGE) di->item.iImage = ItemIcon(i, true);
+      return true;
+    }
+    case LVN_ODFINDITEMW: {
+      auto* fi = reinterpret_cast<NMLVFINDITEMW*>(hdr);
+      result = -1;
+      if (!(fi->lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !fi->lvfi.psz) return true;
+      const int n = Count();
+      const std::size_t len = wcslen(fi->lvfi.psz);
+      for (int k = 0; k < n; ++k) {
+        const int i = (fi->iStart + k) % n;
+        if (CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, items_[i].name.c_str(),
+                           int(std::min(len, items_[i].name.size())), fi->lvfi.psz, int(len)) == CSTR_EQUAL) {
+          result = i;
+          break;
+        }
+      }
+      return true;
+    }
+    case LVN_ITEMCHANGED: {
+      auto* nm = reinterpret_cast<NMLISTVIEW*>(hdr);
+      if ((nm->uChanged & LVIF_STATE) && ((nm->uNewState ^ nm->uOldState) & LVIS_SELECTED) && on_selection)
+        on_selection();
+      return true;
+    }
+    case LVN_ODSTATECHANGED:
+      if (on_selection) on_selection();
+      return true;
+    case LVN_ITEMACTIVATE:
+      Activate(reinterpret_cast<NMITEMACTIVATE*>(hdr)->iItem);
+      return true;
+    case LVN_BEGINLABELEDITW: {
+      auto* di = reinterpret_cast<NMLVDISPINFOW*>(hdr);
+      const int i = di->item.iItem;
+      result = !(i >= 0 && i < Count() && (Attributes(ItemPidl(i), SFGAO_CANRENAME) & SFGAO_CANRENAME));
+      return true;
+    }
+    case LVN_ENDLABELEDITW: {
+      auto* di = reinterpret_cast<NMLVDISPINFOW*>(hdr);
+      const int i = di->item.iItem;
+      result = FALSE;
+      if (i < 0 || i >= Count() || !di->item.pszText || !*di->item.pszText || !shell_folder_) return true;
+      Pidl renamed;
+      if (SUCCEEDED(shell_folder_->SetNameOf(GetAncestor(hwnd_, GA_ROOT), items_[i].child.get(), di->item.pszText,
+                                             SHGDN_INFOLDER, renamed.put())) && renamed) {
+        items_[i].child = renamed;
+        items_[i].name = NameOf(shell_folder_.get(), renamed.get(), SHGDN_INFOLDER);
+        items_[i].details_read = false;
+        items_[i].icon_small = items_[i].icon_large = -1;
+        ListView_RedrawItems(hwnd_, i, i);
+        if (on_change) on_change();
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+LRESULT CALLBACK TPTShellList::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
+  auto* self = reinterpret_cast<TPTShellList*>(ref);
+  if (msg == WM_TIMER && wp == kWatchTimer) {
+    self->CheckFolder();
+    return 0;
+  }
+  return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+}  // namespace tolva::shell

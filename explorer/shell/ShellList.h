@@ -1,0 +1,91 @@
+#pragma once
+// The file list over the shell namespace: a virtual list view (the control asks for the rows it
+// draws), so a folder of many thousand files shows at once; icons, types, sizes and dates are
+// looked up only for rows that are drawn.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/NotifyTarget.h"
+#include "shell/ShellNavigation.h"
+
+namespace tolva::shell {
+
+class TPTShellList : public TNotifyTarget {
+ public:
+  TPTShellList(HWND parent, UINT id, TShellNavigation& nav);
+  ~TPTShellList() override;
+  HWND Handle() const { return hwnd_; }
+
+  // Reads `folder` with the current filter. A folder that cannot be read shows empty.
+  void ShowFolder(const Pidl& folder);
+  // Reads the shown folder again, keeping the selection by name.
+  void Refresh();
+  const Pidl& Folder() const { return folder_; }
+  // Masks joined by ";"; takes effect at the next read.
+  void SetFileFilter(const std::wstring& filter) { filter_ = filter; }
+  const std::wstring& FileFilter() const { return filter_; }
+  // LV_VIEW_ICON, LV_VIEW_SMALLICON, LV_VIEW_LIST or LV_VIEW_DETAILS.
+  void SetViewStyle(DWORD view);
+  DWORD ViewStyle() const;
+  void SetHotTracking(bool on);
+
+  int Count() const { return int(items_.size()); }
+  int SelectedCount() const;
+  int FirstSelected() const;
+  std::vector<int> Selected() const;
+  void Select(int index, bool selected);
+  void Focus(int index);
+  std::wstring ItemName(int index) const;
+  Pidl ItemPidl(int index) const;  // absolute
+  std::wstring ItemPath(int index) const;
+  bool ItemIsFolder(int index) const;
+  bool ItemIsFileSystem(int index) const;
+  int ItemIcon(int index, bool small);
+  // Index of the item with this display name, or -1.
+  int Find(const std::wstring& name) const;
+  // Starts editing the first selected item's name.
+  bool RenameSelected();
+  bool InvokeVerbOnSelection(const std::string& verb);
+  // Opens the item as a double click does: folders are browsed, files run their default command.
+  void Activate(int index);
+
+  // The items changed (read, renamed) or the selection changed.
+  std::function<void()> on_change;
+  std::function<void()> on_selection;
+  // Text shown instead of the items when the folder could not be read; empty otherwise.
+  const std::wstring& ReadError() const { return read_error_; }
+
+  bool OnNotify(NMHDR* hdr, LRESULT& result) override;
+
+ private:
+  struct Item {
+    Pidl child;
+    std::wstring name;
+    bool folder = false;
+    bool file_system = false;
+    int icon_large = -1, icon_small = -1;
+    bool details_read = false;
+    std::wstring size, type, modified;
+  };
+  void Read(const std::vector<std::wstring>& keep_selected);
+  void ReadDetails(Item& item);
+  void WatchFolder();
+  void StopWatching();
+  void CheckFolder();
+  static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+
+  HWND hwnd_ = nullptr;
+  TShellNavigation& nav_;
+  Pidl folder_;
+  ComPtr<IShellFolder> shell_folder_;
+  std::wstring path_;
+  std::wstring filter_ = L"*.*";
+  std::vector<Item> items_;
+  std::wstring read_error_;
+  HANDLE change_ = INVALID_HANDLE_VALUE;
+};
+
+}  // namespace tolva::shell

@@ -1,0 +1,192 @@
+#include "shell/ShellTree.h"
+
+#include <commctrl.h>
+
+namespace tolva::shell {
+
+TPTShellTree::TPTShellTree(HWND parent, UINT id, TShellNavigation& nav) : nav_(nav) {
+  hwnd_ = CreateWindowExW(0, WC_TREEVIEWW, L"",
+                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES |
+                              TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_EDITLABELS,
+                          0, 0, 10, 10, parent, reinterpret_cast<HMENU>(UINT_PTR(id)),
+                          GetModuleHandleW(nullptr), nullptr);
+  AttachTarget(hwnd_, this);
+  TreeView_SetImageList(hwnd_, SystemImageList(true), TVSIL_NORMAL);
+  Refresh();
+}
+
+TPTShellTree::~TPTShellTree() {
+  if (IsWindow(hwnd_)) {
+    DetachTarget(hwnd_);
+    DestroyWindow(hwnd_);
+  }
+}
+
+Pidl* TPTShellTree::NodePidl(HWND tree, HTREEITEM node) {
+  TVITEMW item{};
+  item.mask = TVIF_PARAM | TVIF_HANDLE;
+  item.hItem = node;
+  if (!node || !TreeView_GetItem(tree, &item)) return nullptr;
+  return reinterpret_cast<Pidl*>(item.lParam);
+}
+
+HTREEITEM TPTShellTree::AddNode(HTREEITEM parent, const Pidl& absolute) {
+  std::wstring name = DisplayName(absolute, SHGDN_INFOLDER);
+  if (absolute.IsDesktop()) name = DisplayName(absolute);
+  TVINSERTSTRUCTW ins{};
+  ins.hParent = parent;
+  ins.hInsertAfter = TVI_LAST;
+  ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN;
+  ins.item.pszText = name.data();
+  ins.item.iImage = IconIndex(absolute, true);
+  ins.item.iSelectedImage = IconIndex(absolute, true, true);
+  // Whether a folder has sub-folders is learnt when it is opened; asking every folder up front
+  // would touch the disk for each node.
+  ins.item.cChildren = 1;
+  ins.item.lParam = reinterpret_cast<LPARAM>(new Pidl(absolute));
+  return TreeView_InsertItem(hwnd_, &ins);
+}
+
+void TPTShellTree::FillChildren(HTREEITEM node) {
+  if (TreeView_GetChild(hwnd_, node)) return;
+  Pidl* folder = NodePidl(hwnd_, node);
+  if (!folder) return;
+  std::vector<Pidl> subs = SubFolders(*folder, hwnd_);
+  for (const Pidl& sub : subs) AddNode(node, sub);
+  if (subs.empty()) {
+    TVITEMW item{};
+    item.mask = TVIF_CHILDREN | TVIF_HANDLE;
+    item.hItem = node;
+    item.cChildren = 0;
+    TreeView_SetItem(hwnd_, &item);
+  }
+}
+
+void TPTShellTree::RefreshNode(HTREEITEM node) {
+  const bool was_open = TreeView_GetItemState(hwnd_, node, TVIS_EXPANDED) & TVIS_EXPANDED;
+  TreeView_Expand(hwnd_, node, TVE_COLLAPSE | TVE_COLLAPSERESET);
+  while (HTREEITEM child = TreeView_GetChild(hwnd_, node)) TreeView_DeleteItem(hwnd_, child);
+  TVITEMW item{};
+  item.mask = TVIF_CHILDREN | TVIF_HANDLE;
+  item.hItem = node;
+  item.cChildren = 1;
+  TreeView_SetItem(hwnd_, &item);
+  if (was_open) TreeView_Expand(hwnd_, node, TVE_EXPAND);
+}
+
+void TPTShellTree::Refresh() {
+  selecting_ = true;
+  TreeView_DeleteAllItems(hwnd_);
+  HTREEITEM root = AddNode(TVI_ROOT, DesktopPidl());
+  TreeView_Expand(hwnd_, root, TVE_EXPAND);
+  selecting_ = false;
+  if (nav_.Current()) SelectFolder(nav_.Current());
+}
+
+void TPTShellTree::SelectFolder(const Pidl& folder) {
+  std::vector<Pidl> chain = Ancestry(folder);
+  HTREEITEM node = TreeView_GetRoot(hwnd_);
+  for (std::size_t depth = 1; node && depth < chain.size(); ++depth) {
+    FillChildren(node);
+    HTREEITEM hit = nullptr;
+    for (HTREEITEM c = TreeView_GetChild(hwnd_, node); c && !hit; c = TreeView_GetNextSibling(hwnd_, c))
+      if (Pidl* p = NodePidl(hwnd_, c); p && SamePidl(*p, chain[depth])) hit = c;
+    if (!hit) {
+      // A folder the tree has not seen (new, or hidden from the enumeration): read its parent
+      // again once, then give up at the nearest known ancestor.
+      RefreshNode(node);
+      FillChildren(node);
+      for (HTREEITEM c = TreeView_GetChild(hwnd_, node); c && !hit; c = TreeView_GetNextSibling(hwnd_, c))
+        if (Pidl* p = NodePidl(hwnd_, c); p && SamePidl(*p, chain[depth])) hit = c;
+      if (!hit) break;
+    }
+    TreeView_Expand(hwnd_, node, TVE_EXPAND);
+    node = hit;
+  }
+  if (!node) return;
+  selecting_ = true;
+  TreeView_SelectItem(hwnd_, node);
+  TreeView_EnsureVisible(hwnd_, node);
+  selecting_ = false;
+}
+
+void CALLBACK TPTShellTree::RefreshLater(HWND tree, UINT, UINT_PTR id, DWORD) {
+  KillTimer(tree, id);
+  auto* self = dynamic_cast<TPTShellTree*>(static_cast<TNotifyTarget*>(GetPropW(tree, L"TolvaNotifyTarget")));
+  if (!self) return;
+  self->RefreshNode(reinterpret_cast<HTREEITEM>(id));
+  if (self->pending_current_) {
+    Pidl moved = std::move(self->pending_current_);
+    self->nav_.Browse(moved);
+  }
+}
+
+void TPTShellTree::SetHotTracking(bool on) {
+  LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+  style = on ? (style | TVS_TRACKSELECT) : (style & ~LONG_PTR(TVS_TRACKSELECT));
+  SetWindowLongPtrW(hwnd_, GWL_STYLE, style);
+}
+
+Pidl TPTShellTree::SelectedFolder() const {
+  Pidl* p = NodePidl(hwnd_, TreeView_GetSelection(hwnd_));
+  return p ? *p : Pidl();
+}
+
+bool TPTShellTree::OnNotify(NMHDR* hdr, LRESULT& result) {
+  switch (hdr->code) {
+    case TVN_ITEMEXPANDINGW: {
+      auto* nm = reinterpret_cast<NMTREEVIEWW*>(hdr);
+      if (nm->action & TVE_EXPAND) FillChildren(nm->itemNew.hItem);
+      return true;
+    }
+    case TVN_DELETEITEMW: {
+      auto* nm = reinterpret_cast<NMTREEVIEWW*>(hdr);
+      delete reinterpret_cast<Pidl*>(nm->itemOld.lParam);
+      return true;
+    }
+    case TVN_SELCHANGEDW: {
+      auto* nm = reinterpret_cast<NMTREEVIEWW*>(hdr);
+      if (selecting_) return true;
+      if (Pidl* p = NodePidl(hwnd_, nm->itemNew.hItem)) {
+        Pidl target = *p;
+        if (!nav_.Current() || !SamePidl(target, nav_.Current())) nav_.Browse(target);
+      }
+      return true;
+    }
+    case TVN_BEGINLABELEDITW: {
+      auto* nm = reinterpret_cast<NMTVDISPINFOW*>(hdr);
+      Pidl* p = NodePidl(hwnd_, nm->item.hItem);
+      result = !(p && !p->IsDesktop() && (Attributes(*p, SFGAO_CANRENAME) & SFGAO_CANRENAME));
+      return true;
+    }
+    case TVN_ENDLABELEDITW: {
+      auto* nm = reinterpret_cast<NMTVDISPINFOW*>(hdr);
+      result = FALSE;
+      Pidl* p = NodePidl(hwnd_, nm->item.hItem);
+      if (!p || !nm->item.pszText || !*nm->item.pszText) return true;
+      ComPtr<IShellFolder> parent = BindFolder(p->Parent());
+      Pidl renamed;
+      if (parent && SUCCEEDED(parent->SetNameOf(hwnd_, p->Last().get(), nm->item.pszText,
+                                                SHGDN_INFOLDER, renamed.put()))) {
+        const bool was_current = nav_.Current() && SamePidl(*p, nav_.Current());
+        *p = p->Parent().Append(renamed.get());
+        result = TRUE;
+        HTREEITEM parent_node = TreeView_GetParent(hwnd_, nm->item.hItem);
+        if (parent_node) {
+          // The edited node must outlive this notification, so the parent is read again once
+          // the edit has ended, and the new name sorts into place.
+          pending_current_ = was_current ? *p : Pidl();
+          SetTimer(hwnd_, reinterpret_cast<UINT_PTR>(parent_node), 0, &TPTShellTree::RefreshLater);
+          if (on_renamed) on_renamed(parent_node);
+        } else if (was_current) {
+          nav_.Browse(*p);
+        }
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace tolva::shell

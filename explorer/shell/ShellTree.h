@@ -1,0 +1,37 @@
+#pragma once
+// The folder tree over the shell namespace, rooted at the desktop.
+#include "shell/NotifyTarget.h"
+#include "shell/ShellNavigation.h"
+
+namespace tolva::shell {
+
+class TPTShellTree : public TNotifyTarget {
+ public:
+  TPTShellTree(HWND parent, UINT id, TShellNavigation& nav);
+  ~TPTShellTree() override;
+  HWND Handle() const { return hwnd_; }
+  // Expands the path to `folder` and selects its node without browsing again.
+  void SelectFolder(const Pidl& folder);
+  // Reads the whole tree again and selects the shown folder.
+  void Refresh();
+  void SetHotTracking(bool on);
+  // The absolute list of the selected node.
+  Pidl SelectedFolder() const;
+  std::function<void(HTREEITEM parent)> on_renamed;
+
+  bool OnNotify(NMHDR* hdr, LRESULT& result) override;
+
+ private:
+  HTREEITEM AddNode(HTREEITEM parent, const Pidl& absolute);
+  void FillChildren(HTREEITEM node);
+  void RefreshNode(HTREEITEM node);
+  static Pidl* NodePidl(HWND tree, HTREEITEM node);
+  static void CALLBACK RefreshLater(HWND tree, UINT, UINT_PTR id, DWORD);
+
+  HWND hwnd_ = nullptr;
+  TShellNavigation& nav_;
+  bool selecting_ = false;
+  Pidl pending_current_;
+};
+
+}  // namespace tolva::shell
