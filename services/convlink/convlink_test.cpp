@@ -338,6 +338,29 @@ TEST_F(ProgmanService, ShowGroupNeedsTheShowCommandAndAnExistingGroup) {
   ASSERT_TRUE(client_.Execute("[CreateGroup(Games)]"));
   EXPECT_FALSE(client_.Execute("[ShowGroup(Games)]"));
   EXPECT_FALSE(client_.Execute("[ShowGroup(No Such Group,1)]"));
+
+  // Shown, the group opens in a folder window of the shell; close it again.
+  std::set<HWND> before;
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) before.insert(w);
+  EXPECT_TRUE(client_.Execute("[ShowGroup(Games,1)]"));
+  HWND shown = nullptr;
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+          char text[MAX_PATH] = "";
+          GetWindowTextA(w, text, sizeof text);
+          if (!before.count(w) && IsWindowVisible(w) && std::string(text).find("Games") != std::string::npos) {
+            shown = w;
+            return true;
+          }
+        }
+        return false;
+      },
+      10000));
+  if (shown) {
+    PostMessageA(shown, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(shown); }, 10000));
+  }
 }
 
 TEST_F(ProgmanService, GroupsRequestListsUserGroupsBeforeAllUsersGroups) {
