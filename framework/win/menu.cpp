@@ -14,6 +14,20 @@ UINT PopupMenu::Add(const std::string& caption, std::function<void()> on_click, 
 
 void PopupMenu::AddSeparator() { AppendMenuA(menu_, MF_SEPARATOR, 0, nullptr); }
 
+HMENU PopupMenu::AddSubmenu(const std::string& caption) {
+  // The parent menu owns the sub-menu: destroying or clearing it destroys the sub-menu too.
+  HMENU sub = CreatePopupMenu();
+  AppendMenuA(menu_, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(sub), caption.c_str());
+  return sub;
+}
+
+UINT PopupMenu::AddTo(HMENU submenu, const std::string& caption, std::function<void()> on_click) {
+  handlers_.push_back(std::move(on_click));
+  UINT id = UINT(handlers_.size());
+  AppendMenuA(submenu, MF_STRING, id, caption.c_str());
+  return id;
+}
+
 void PopupMenu::Clear() {
   while (GetMenuItemCount(menu_) > 0) DeleteMenu(menu_, GetMenuItemCount(menu_) - 1, MF_BYPOSITION);
   handlers_.clear();

@@ -18,6 +18,10 @@ class PopupMenu {
   // Appends an item; answers its command id.
   UINT Add(const std::string& caption, std::function<void()> on_click, bool enabled = true);
   void AddSeparator();
+  // Appends an item that opens a sub-menu; answers the sub-menu. Items put into it with AddTo
+  // share this menu's command ids and handlers, so Popup and Click run them as well.
+  HMENU AddSubmenu(const std::string& caption);
+  UINT AddTo(HMENU submenu, const std::string& caption, std::function<void()> on_click);
   void Clear();
   int Count() const { return GetMenuItemCount(menu_); }
   HMENU handle() const { return menu_; }

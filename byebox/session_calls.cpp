@@ -1,0 +1,77 @@
+#include "session_calls.h"
+
+#include "win/module.h"
+
+namespace byebox {
+
+bool EnableShutdownPrivilegeInToken() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return false;
+  TOKEN_PRIVILEGES tp{};
+  bool ok = false;
+  if (LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &tp.Privileges[0].Luid)) {
+    tp.PrivilegeCount = 1;
+    tp.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+    // AdjustTokenPrivileges answers TRUE even when it could not assign the privilege.
+    ok = AdjustTokenPrivileges(token, FALSE, &tp, 0, nullptr, nullptr) && GetLastError() == ERROR_SUCCESS;
+  }
+  CloseHandle(token);
+  return ok;
+}
+
+void SystemSessionCalls::EnableShutdownPrivilege() { EnableShutdownPrivilegeInToken(); }
+
+void SystemSessionCalls::SetPowerState(bool suspend, bool force) {
+  if (::SetSystemPowerState(suspend, force)) return;
+  // Newer systems refuse the old call; the power library has the one they honour. It is looked
+  // up at run time so that byebox imports nothing beyond the system's core libraries.
+  if (HMODULE powrprof = LoadLibraryA("powrprof.dll")) {
+    using SetSuspendStateFn = BOOLEAN(WINAPI*)(BOOLEAN hibernate, BOOLEAN force, BOOLEAN disable_wake);
+    if (auto set_suspend_state = quarnel::win::GetProc<SetSuspendStateFn>(powrprof, "SetSuspendState"))
+      set_suspend_state(!suspend, force, FALSE);
+    FreeLibrary(powrprof);
+  }
+}
+
+void SystemSessionCalls::Lock() {
+  // Looked up at run time: systems without the function simply do nothing.
+  if (HMODULE user32 = GetModuleHandleA("USER32.DLL"))
+    if (auto lock = quarnel::win::GetProc<BOOL(WINAPI*)()>(user32, "LockWorkStation")) lock();
+}
+
+void SystemSessionCalls::ExitSession(UINT flags) { ::ExitWindowsEx(flags, 0); }
+
+void RecordingSessionCalls::Record(const std::string& line) {
+  if (path_.empty()) return;
+  HANDLE f = CreateFileA(path_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return;
+  const std::string text = line + "\n";
+  DWORD written = 0;
+  WriteFile(f, text.data(), DWORD(text.size()), &written, nullptr);
+  CloseHandle(f);
+}
+
+void RecordingSessionCalls::EnableShutdownPrivilege() { Record("EnableShutdownPrivilege"); }
+
+void RecordingSessionCalls::SetPowerState(bool suspend, bool force) {
+  Record(std::string("SetSystemPowerState suspend=") + (suspend ? "1" : "0") + " force=" + (force ? "1" : "0"));
+}
+
+void RecordingSessionCalls::Lock() { Record("LockWorkStation"); }
+
+void RecordingSessionCalls::ExitSession(UINT flags) { Record("ExitWindowsEx " + std::to_string(flags)); }
+
+std::unique_ptr<SessionCalls> SessionCallsForThisRun() {
+  // Any presence of the variable selects the recorder, even a value too long or empty to name a
+  // usable file: a test must never reach the real calls by a slip in its set-up.
+  SetLastError(ERROR_SUCCESS);
+  DWORD size = GetEnvironmentVariableA(kRecordVariable, nullptr, 0);
+  if (size == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::make_unique<SystemSessionCalls>();
+  std::string path(size, '\0');
+  DWORD n = size ? GetEnvironmentVariableA(kRecordVariable, path.data(), size) : 0;
+  path.resize(n < size ? n : 0);
+  return std::make_unique<RecordingSessionCalls>(path);
+}
+
+}  // namespace byebox
