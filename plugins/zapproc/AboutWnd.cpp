@@ -1,0 +1,39 @@
+#include "AboutWnd.h"
+
+#include <stdexcept>
+
+namespace zapproc {
+
+using quarnel::win::Font;
+
+TAboutWnd::TAboutWnd()
+    : lblName(RECT{10, 12, 190, 34}, "zapproc", Font("Tahoma", -16, true), RGB(0, 0, 0), quarnel::win::Align::Center),
+      lblVersion(RECT{10, 38, 190, 54}, "version 0.4.7.8", Font("Tahoma", -11), RGB(0, 0, 0),
+                 quarnel::win::Align::Center) {
+  quarnel::win::WindowSpec spec;
+  spec.class_name = "TZapprocAboutWnd";
+  spec.caption = "about zapproc";
+  spec.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  spec.ex_style = WS_EX_TOOLWINDOW;
+  spec.width = 206;
+  spec.height = 130;
+  spec.x = (GetSystemMetrics(SM_CXSCREEN) - spec.width) / 2;
+  spec.y = (GetSystemMetrics(SM_CYSCREEN) - spec.height) / 2;
+  Create(spec);
+  if (!hwnd()) throw std::runtime_error("about window not created");
+  AddGraphic(&lblName);
+  AddGraphic(&lblVersion);
+  btnOk = CreateWindowExA(0, "BUTTON", "&Ok", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 65, 64, 70, 25,
+                          hwnd(), reinterpret_cast<HMENU>(INT_PTR(IDOK)), nullptr, nullptr);
+  SendMessageA(btnOk, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+}
+
+LRESULT TAboutWnd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if ((msg == WM_COMMAND && LOWORD(wp) == IDOK && HIWORD(wp) == BN_CLICKED) || msg == WM_CLOSE) {
+    Hide();
+    return 0;
+  }
+  return Form::HandleMessage(msg, wp, lp);
+}
+
+}  // namespace zapproc

@@ -1,0 +1,27 @@
+// The process killer's entry points.
+#include "exports.h"
+
+#include "AboutWnd.h"
+#include "MainWnd.h"
+#include "SettingsWnd.h"
+
+namespace zapproc {
+quarnel::plugin::WindowRef<TMainWnd> MainWnd;
+quarnel::plugin::WindowRef<TSettingsWnd> SettingsWnd;
+quarnel::plugin::WindowRef<TAboutWnd> AboutWnd;
+}  // namespace zapproc
+
+using namespace zapproc;
+
+QUARNEL_EXPORT(HWND) StartModuleEx(HWND parent) { return quarnel::plugin::StartMain(kNames, MainWnd, parent); }
+QUARNEL_EXPORT(int) StartModule() { return 0; }
+QUARNEL_EXPORT(HWND) StartSettings() { return quarnel::plugin::StartExtra(SettingsWnd); }
+QUARNEL_EXPORT(int) StartSettingsEx() { return 0; }
+QUARNEL_EXPORT(void) Recycle() { quarnel::plugin::RecycleMain(kNames, MainWnd); }
+QUARNEL_EXPORT(void) CloseModule() {
+  quarnel::plugin::CloseAll(kNames, [] {
+    MainWnd.Free();
+    SettingsWnd.Free();
+    AboutWnd.Free();
+  });
+}

@@ -1,0 +1,143 @@
+#include "refresh.h"
+
+#include <tlhelp32.h>
+
+#include <stdexcept>
+
+#include "process_entry.h"
+
+namespace zapproc {
+
+bool IsTaskWindow(HWND hwnd) {
+  if (!IsWindowVisible(hwnd) && !IsIconic(hwnd)) return false;
+  HWND owner = GetWindow(hwnd, GW_OWNER);
+  if (owner && owner != GetDesktopWindow()) return false;
+  return (GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) == 0;
+}
+
+std::string WindowTextOf(HWND hwnd) {
+  char buf[512] = "";
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid == GetCurrentProcessId()) {
+    // A window of this process is asked by message; a hung one must not hold the refresh.
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 2000,
+                             &length))
+      return {};
+    buf[sizeof buf - 1] = 0;
+    return buf;
+  }
+  GetWindowTextA(hwnd, buf, sizeof buf);
+  return buf;
+}
+
+std::vector<std::string> ListProcessEntries() {
+  std::vector<std::string> entries;
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snap == INVALID_HANDLE_VALUE) return entries;
+  PROCESSENTRY32 pe{};
+  pe.dwSize = sizeof pe;
+  for (BOOL ok = Process32First(snap, &pe); ok; ok = Process32Next(snap, &pe))
+    entries.push_back(FormatEntry(pe.szExeFile, pe.th32ProcessID));
+  CloseHandle(snap);
+  return entries;
+}
+
+namespace {
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM lp) {
+  reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
+  return TRUE;
+}
+}  // namespace
+
+std::vector<TaskWindow> ListTaskWindows() {
+  std::vector<HWND> all;
+  EnumWindows(&CollectWindow, reinterpret_cast<LPARAM>(&all));
+  std::vector<TaskWindow> tasks;
+  for (HWND hwnd : all) {
+    if (!IsTaskWindow(hwnd)) continue;
+    TaskWindow t;
+    t.hwnd = hwnd;
+    t.text = WindowTextOf(hwnd);
+    t.icon = reinterpret_cast<HICON>(GetClassLongPtrA(hwnd, GCLP_HICON));
+    tasks.push_back(std::move(t));
+  }
+  return tasks;
+}
+
+Snapshot TakeSnapshot() {
+  Snapshot s;
+  s.tasks = ListTaskWindows();
+  s.entries = ListProcessEntries();
+  return s;
+}
+
+void RefreshMailbox::Detach() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  target_ = nullptr;
+  ready_.clear();
+}
+
+bool RefreshMailbox::Deliver(unsigned sequence, Snapshot snapshot) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!target_) return false;
+  ready_.emplace_back(sequence, std::move(snapshot));
+  // Posted under the lock: the window cannot detach (and go) between the check and the post.
+  PostMessageA(target_, message_, 0, 0);
+  return true;
+}
+
+bool RefreshMailbox::TakeNewest(unsigned applied, unsigned& sequence, Snapshot& snapshot) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  bool found = false;
+  for (auto& [seq, snap] : ready_) {
+    if (seq > applied && (!found || seq > sequence)) {
+      sequence = seq;
+      snapshot = std::move(snap);
+      found = true;
+    }
+  }
+  ready_.clear();
+  return found;
+}
+
+namespace {
+
+struct WorkerJob {
+  std::shared_ptr<RefreshMailbox> mailbox;
+  unsigned sequence;
+  HMODULE module;
+};
+
+DWORD WINAPI RefreshWorker(LPVOID param) {
+  HMODULE module;
+  {
+    std::unique_ptr<WorkerJob> job(static_cast<WorkerJob*>(param));
+    module = job->module;
+    try {
+      job->mailbox->Deliver(job->sequence, TakeSnapshot());
+    } catch (...) {
+      // A failed refresh leaves the lists as they were.
+    }
+  }
+  FreeLibraryAndExitThread(module, 0);
+}
+
+}  // namespace
+
+void StartRefreshWorker(std::shared_ptr<RefreshMailbox> mailbox, unsigned sequence) {
+  HMODULE self = nullptr;
+  if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(&RefreshWorker), &self))
+    throw std::runtime_error("no module reference");
+  auto* job = new WorkerJob{std::move(mailbox), sequence, self};
+  HANDLE thread = CreateThread(nullptr, 0, &RefreshWorker, job, 0, nullptr);
+  if (!thread) {
+    delete job;
+    FreeLibrary(self);
+    throw std::runtime_error("refresh thread not started");
+  }
+  CloseHandle(thread);
+}
+
+}  // namespace zapproc
