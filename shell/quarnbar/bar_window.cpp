@@ -1,0 +1,220 @@
+#include "bar_window.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "pe_exports.h"
+#include "scheme_editor.h"
+#include "win/gdi.h"
+
+namespace quarnel::bar {
+namespace {
+
+// Posted to the bar to take a slot away once the slot's own menu has returned.
+constexpr UINT kRemoveSlotMessage = WM_APP + 1;
+
+void LogError(const std::string& text) { SendDebugMessage(kDebugName, text.c_str(), 2); }
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+std::vector<std::string> FindPluginsIn(const std::string& folder) {
+  std::vector<std::string> found;
+  WIN32_FIND_DATAA fd;
+  HANDLE h = FindFirstFileA((folder + "\\*.dll").c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return found;
+  do {
+    if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    std::string path = folder + "\\" + fd.cFileName;
+    if (FileExports(path, "StartModuleEx")) found.push_back(path);
+  } while (FindNextFileA(h, &fd));
+  FindClose(h);
+  std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+  return found;
+}
+
+std::vector<std::string> PluginPaths(const std::string& bar_folder, const std::optional<std::string>& list_file) {
+  std::string list = list_file ? *list_file : bar_folder + "\\" + kDefaultListName;
+  std::ifstream in(list, std::ios::binary);
+  if (!in) {
+    if (!list_file) return FindPluginsIn(bar_folder);
+    LogError("Plug-in list " + list + " cannot be read; the bar starts empty");
+    return {};
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::vector<std::string> paths;
+  for (const std::string& name : ParseListText(text.str())) {
+    if (auto path = ResolveAgainst(bar_folder, name))
+      paths.push_back(*path);
+    else
+      LogError("Plug-in list entry \"" + name + "\" names no full path or name in the bar's folder; skipped");
+  }
+  return paths;
+}
+
+TQuarnBar::TQuarnBar(Edge edge)
+    : edge_(edge), update_message_(RegisterWindowMessageA(kBarUpdateMessageName)) {
+  LoadColorScheme(&colors_);
+  SetColor(colors_.WorkareaBack);
+  win::WindowSpec spec;
+  spec.class_name = kBarClass;
+  spec.caption = "QuarnBar";
+  spec.style = WS_POPUP | WS_CLIPCHILDREN;
+  spec.ex_style = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
+  spec.height = kBarHeight;
+  Create(spec);
+  menu_.Add("Colour scheme...", [this] { EditColorScheme(); });
+  menu_.AddSeparator();
+  menu_.Add("Exit", [this] { PostMessageA(hwnd(), WM_CLOSE, 0, 0); });
+  SetPopupMenu(&menu_);
+  PlaceOnScreen();
+  ShowWindow(hwnd(), SW_SHOWNOACTIVATE);
+}
+
+TQuarnBar::~TQuarnBar() { CloseAll(); }
+
+void TQuarnBar::PlaceOnScreen() {
+  int width = GetSystemMetrics(SM_CXSCREEN);
+  int y = edge_ == Edge::Top ? 0 : GetSystemMetrics(SM_CYSCREEN) - kBarHeight;
+  SetWindowPos(hwnd(), HWND_TOPMOST, 0, y, width, kBarHeight, SWP_NOACTIVATE);
+}
+
+bool TQuarnBar::AddPlugin(const std::string& path) {
+  const std::string name = FileNameOf(path);
+  LARGE_INTEGER t0, t1, freq;
+  QueryPerformanceCounter(&t0);
+
+  // Looked at before loading, so a library that is no plug-in never runs.
+  auto exports = ExportNamesOfFile(path);
+  if (!exports) {
+    bool exists = GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    LogError("Plug-in " + name + (exists ? " is not a library: " : " not found: ") + path + "; skipped");
+    return false;
+  }
+  if (std::find(exports->begin(), exports->end(), "StartModuleEx") == exports->end()) {
+    LogError("Plug-in " + name + " has no StartModuleEx; skipped");
+    return false;
+  }
+  std::string error;
+  std::unique_ptr<PluginModule> plugin = PluginModule::Load(path, error);
+  if (!plugin) {
+    LogError("Plug-in " + name + " " + error + "; skipped");
+    return false;
+  }
+  for (const auto& s : slots_) {
+    if (s->plugin() && s->plugin()->module() == plugin->module()) {
+      // Starting it again would move its one main window out of the other slot.
+      LogError("Plug-in " + name + " is already in the bar; skipped");
+      return false;
+    }
+  }
+
+  auto slot = std::make_unique<TBarSlot>(hwnd(), name);
+  TBarSlot* s = slot.get();
+  slots_.push_back(std::move(slot));
+  HWND window = plugin->StartModuleEx(s->hwnd());
+  if (!window || !IsWindow(window)) {
+    // Whatever the failed start created goes before its code does.
+    s->Attach(std::move(plugin), nullptr);
+    slots_.pop_back();
+    LogError("Plug-in " + name + ": StartModuleEx answered 0; skipped");
+    Layout();
+    return false;
+  }
+  s->Attach(std::move(plugin), window);
+  HWND slot_hwnd = s->hwnd();
+  BuildSlotMenu(
+      s->menu(), *s->plugin(), [this] { Layout(); },
+      [this, slot_hwnd] { PostMessageA(hwnd(), kRemoveSlotMessage, 0, reinterpret_cast<LPARAM>(slot_hwnd)); });
+  Layout();
+
+  QueryPerformanceCounter(&t1);
+  QueryPerformanceFrequency(&freq);
+  long long ms = (t1.QuadPart - t0.QuadPart) * 1000 / freq.QuadPart;
+  SendDebugMessage(kDebugName, (name + " loaded and started in " + std::to_string(ms) + " ms").c_str(), 1);
+  return true;
+}
+
+void TQuarnBar::Layout() {
+  int x = kSlotGap;
+  for (const auto& s : slots_) {
+    s->Place(x, kBarEdge);
+    x += kGripWidth + s->PluginWidth() + kSlotGap;
+  }
+}
+
+void TQuarnBar::CloseAll() {
+  while (!slots_.empty()) slots_.erase(slots_.begin());
+}
+
+void TQuarnBar::RemoveSlot(HWND slot) {
+  auto it = std::find_if(slots_.begin(), slots_.end(), [&](const auto& s) { return s->hwnd() == slot; });
+  if (it == slots_.end()) return;
+  slots_.erase(it);
+  Layout();
+  Invalidate();
+}
+
+TBarSlot* TQuarnBar::SlotHolding(HWND window) const {
+  for (const auto& s : slots_)
+    if (window == s->hwnd() || IsChild(s->hwnd(), window)) return s.get();
+  return nullptr;
+}
+
+void TQuarnBar::ApplyScheme() {
+  LoadColorScheme(&colors_);
+  SetColor(colors_.WorkareaBack);
+  for (const auto& s : slots_) s->SetColors(colors_);
+  Invalidate();
+}
+
+void TQuarnBar::EditColorScheme() {
+  ColorScheme scheme{};
+  LoadColorScheme(&scheme);
+  if (PickColorScheme(hwnd(), scheme)) StoreColorScheme(scheme);
+}
+
+void TQuarnBar::PaintContent(HDC dc, const RECT& client) {
+  Form::PaintContent(dc, client);
+  win::FillSolid(dc, RECT{0, 0, client.right, kBarEdge}, colors_.WorkareaLight);
+  win::FillSolid(dc, RECT{0, client.bottom - kBarEdge, client.right, client.bottom}, colors_.WorkareaDark);
+}
+
+LRESULT TQuarnBar::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == update_message_) {
+    // Any process can send this; it only ever makes the bar measure its own slots again.
+    if (SlotHolding(reinterpret_cast<HWND>(wp))) Layout();
+    return 0;
+  }
+  switch (msg) {
+    case kSchemeChangedMessage:
+      ApplyScheme();
+      return 0;
+    case kRemoveSlotMessage:
+      RemoveSlot(reinterpret_cast<HWND>(lp));
+      return 0;
+    case WM_DISPLAYCHANGE:
+      PlaceOnScreen();
+      break;
+    case WM_CLOSE:
+      CloseAll();
+      DestroyWindow(hwnd());
+      return 0;
+    case WM_ENDSESSION:
+      if (wp) CloseAll();
+      return 0;
+    case WM_DESTROY:
+      if (quit_on_destroy) PostQuitMessage(0);
+      break;
+  }
+  return Form::HandleMessage(msg, wp, lp);
+}
+
+}  // namespace quarnel::bar

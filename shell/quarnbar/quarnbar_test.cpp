@@ -1,0 +1,450 @@
+// quarnbar.exe as the user runs it (a real process with a list file), and its parts in process:
+// the slot menu, the colour scheme store, the list file and the export reader.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bar_window.h"
+#include "core/color_text.h"
+#include "pe_exports.h"
+#include "plugin_list.h"
+#include "scheme_editor.h"
+#include "testing/debug_log.h"
+#include "testing/paths.h"
+#include "testing/pixels.h"
+#include "testing/pump.h"
+#include "testing/settings.h"
+
+namespace {
+
+using namespace quarnel::bar;
+using quarnel::testing::BinPath;
+using quarnel::testing::DebugLog;
+using quarnel::testing::PumpUntil;
+using quarnel::testing::ReadFile;
+using quarnel::testing::TempDir;
+using quarnel::testing::WriteFile;
+
+constexpr UINT kProbeSetWidth = WM_APP + 1;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(line);
+  }
+  return out;
+}
+
+std::string ClassOf(HWND w) {
+  char cls[64] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  return cls;
+}
+
+std::string TextOf(HWND w) {
+  char text[256] = {};
+  GetWindowTextA(w, text, sizeof text);
+  return text;
+}
+
+RECT RectIn(HWND parent, HWND w) {
+  RECT r;
+  GetWindowRect(w, &r);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// The probes' settings travel to the bar through the environment it inherits.
+class ProbeEnvironment {
+ public:
+  explicit ProbeEnvironment(const std::string& log) { Set("QUARNEL_BARPROBE_LOG", log); }
+  ~ProbeEnvironment() {
+    for (const auto& n : names_) SetEnvironmentVariableA(n.c_str(), nullptr);
+  }
+  void Set(const std::string& name, const std::string& value) {
+    SetEnvironmentVariableA(name.c_str(), value.c_str());
+    names_.push_back(name);
+  }
+
+ private:
+  std::vector<std::string> names_;
+};
+
+// quarnbar.exe started with a list file; ended by the destructor if the test did not.
+class BarProcess {
+ public:
+  explicit BarProcess(const std::string& list_file) {
+    std::string command = BinPath("quarnbar.exe");
+    command = '"' + command;  // one piece at a time keeps GCC 12's -Wrestrict quiet
+    command += "\" /list \"" + list_file + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return;
+    CloseHandle(pi.hThread);
+    process_ = pi.hProcess;
+    pid_ = pi.dwProcessId;
+  }
+  ~BarProcess() {
+    if (!process_) return;
+    if (Running() && !Quit()) TerminateProcess(process_, 99);
+    CloseHandle(process_);
+  }
+  bool Running() const { return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+
+  HWND window() const {
+    HWND found = nullptr;
+    for (HWND w = FindWindowExA(nullptr, nullptr, kBarClass, nullptr); w && !found;
+         w = FindWindowExA(nullptr, w, kBarClass, nullptr)) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(w, &owner);
+      if (owner == pid_) found = w;
+    }
+    return found;
+  }
+  std::vector<HWND> Slots() const {
+    std::vector<HWND> slots;
+    if (HWND bar = window())
+      for (HWND c = GetWindow(bar, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (ClassOf(c) == kSlotClass) slots.push_back(c);
+    return slots;
+  }
+  // Waits until the bar has finished loading: its message loop answers, with `slots` slots.
+  bool WaitForSlots(std::size_t slots) {
+    return PumpUntil([&] {
+      HWND bar = window();
+      DWORD_PTR r;
+      return bar && SendMessageTimeoutA(bar, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &r) && Slots().size() == slots;
+    }, 10000);
+  }
+  std::optional<DWORD> Quit() {
+    if (HWND w = window()) PostMessageA(w, WM_CLOSE, 0, 0);
+    if (!PumpUntil([&] { return !Running(); }, 10000)) return std::nullopt;
+    DWORD code = 0;
+    GetExitCodeProcess(process_, &code);
+    return code;
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  DWORD pid_ = 0;
+};
+
+// A folder with copies of the steerable probe under other names, and the list naming them.
+class BarFixture : public ::testing::Test {
+ protected:
+  std::string Probe(const std::string& name) {
+    std::string path = tmp_ / name;
+    CopyFileA(BinPath("barprobe.dll").c_str(), path.c_str(), FALSE);
+    return path;
+  }
+  std::string List(const std::vector<std::string>& entries) {
+    std::string text = "; written by the test\r\n\r\n";
+    for (const auto& e : entries) text += e + "\r\n";
+    WriteFile(tmp_ / "bar.lst", text);
+    return tmp_ / "bar.lst";
+  }
+  std::vector<std::string> Calls() const { return Lines(ReadFile(tmp_ / "calls.txt")); }
+
+  TempDir tmp_;
+  ProbeEnvironment env_{tmp_ / "calls.txt"};
+};
+
+TEST_F(BarFixture, LoadsThePluginsIntoSlotsInListOrderEachAsWideAsItsWindow) {
+  env_.Set("QUARNEL_BARPROBE_WIDTH_GAMMA", "40");
+  env_.Set("QUARNEL_BARPROBE_WIDTH_ALPHA", "70");
+  env_.Set("QUARNEL_BARPROBE_WIDTH_BETA", "55");
+  DebugLog log;
+  BarProcess bar(List({Probe("gamma.dll"), Probe("alpha.dll"), Probe("beta.dll")}));
+  ASSERT_TRUE(bar.WaitForSlots(3));
+
+  HWND w = bar.window();
+  RECT br;
+  GetWindowRect(w, &br);
+  EXPECT_EQ(br.bottom, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_EQ(br.bottom - br.top, kBarHeight);
+  EXPECT_EQ(br.right - br.left, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_TRUE(GetWindowLongPtrA(w, GWL_EXSTYLE) & WS_EX_TOPMOST);
+
+  const struct {
+    const char* name;
+    int plugin_width;
+  } expected[] = {{"gamma.dll", 40}, {"alpha.dll", 70}, {"beta.dll", 55}};
+  auto slots = bar.Slots();
+  int x = kSlotGap;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(TextOf(slots[i]), expected[i].name);
+    RECT r = RectIn(w, slots[i]);
+    EXPECT_EQ(r.left, x);
+    EXPECT_EQ(r.top, kBarEdge);
+    EXPECT_EQ(r.right - r.left, kGripWidth + expected[i].plugin_width);
+    EXPECT_EQ(r.bottom - r.top, kSlotHeight);
+    HWND plugin = GetWindow(slots[i], GW_CHILD);
+    ASSERT_NE(plugin, nullptr);
+    RECT pr = RectIn(slots[i], plugin);
+    EXPECT_EQ(pr.left, kGripWidth);
+    EXPECT_EQ(pr.top, 0);
+    x = r.right + kSlotGap;
+
+    bool timed = false;
+    for (const auto& line : log.NewLines()) {
+      std::string prefix = std::string(expected[i].name) + " loaded and started in ";
+      if (line.module != "QuarnBar" || line.level != 1 || line.text.rfind(prefix, 0) != 0) continue;
+      std::string rest = line.text.substr(prefix.size());
+      timed = rest.size() > 3 && rest.substr(rest.size() - 3) == " ms" &&
+              std::all_of(rest.begin(), rest.end() - 3, [](char c) { return c >= '0' && c <= '9'; });
+    }
+    EXPECT_TRUE(timed) << "no load-time line";
+  }
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"gamma StartModuleEx", "alpha StartModuleEx", "beta StartModuleEx"}));
+}
+
+TEST_F(BarFixture, LaysTheSlotsOutAgainWhenAPluginReportsANewWidth) {
+  BarProcess bar(List({Probe("alpha.dll"), Probe("beta.dll")}));
+  ASSERT_TRUE(bar.WaitForSlots(2));
+  auto slots = bar.Slots();
+  HWND w = bar.window();
+  HWND alpha = GetWindow(slots[0], GW_CHILD);
+  for (int width : {123, 17}) {
+    SCOPED_TRACE(width);
+    DWORD_PTR r;
+    SendMessageTimeoutA(alpha, kProbeSetWidth, WPARAM(width), 0, SMTO_ABORTIFHUNG, 5000, &r);
+    EXPECT_TRUE(PumpUntil([&] {
+      RECT a = RectIn(w, slots[0]), b = RectIn(w, slots[1]);
+      return a.right - a.left == kGripWidth + width && b.left == a.right + kSlotGap;
+    }));
+  }
+}
+
+TEST_F(BarFixture, LeavesOutWhatCannotRunWithAClearErrorLineAndKeepsRunning) {
+  WriteFile(tmp_ / "junk.dll", "not a library at all");
+  const std::string probe = Probe("alpha.dll");
+  const struct {
+    std::string entry;
+    std::string line;  // the start of the level-2 line it gives
+  } cases[] = {
+      {tmp_ / "missing.dll", "Plug-in missing.dll not found: "},
+      {tmp_ / "junk.dll", "Plug-in junk.dll is not a library: "},
+      {BinPath("barnoentry.dll"), "Plug-in barnoentry.dll has no StartModuleEx"},
+      {BinPath("barzero.dll"), "Plug-in barzero.dll: StartModuleEx answered 0"},
+      {"C:relative.dll", "Plug-in list entry \"C:relative.dll\" names no full path"},
+      {probe, "Plug-in alpha.dll is already in the bar"},
+  };
+  std::vector<std::string> entries{probe};
+  for (const auto& c : cases) entries.push_back(c.entry);
+  DebugLog log;
+  BarProcess bar(List(entries));
+  ASSERT_TRUE(bar.WaitForSlots(1));
+  EXPECT_EQ(TextOf(bar.Slots()[0]), "alpha.dll");
+  EXPECT_TRUE(bar.Running());
+
+  auto lines = log.NewLines();
+  for (const auto& c : cases) {
+    bool found = std::any_of(lines.begin(), lines.end(), [&](const auto& l) {
+      return l.module == "QuarnBar" && l.level == 2 && l.text.rfind(c.line, 0) == 0;
+    });
+    EXPECT_TRUE(found) << c.line;
+  }
+  auto calls = Calls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "barnoentry loaded"), 0) << "a library that is no plug-in ran";
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "barzero CloseModule"), 1) << "a failed start is not cleaned up";
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "alpha StartModuleEx"), 1);
+}
+
+TEST_F(BarFixture, ExitClosesEveryPluginAndEnds) {
+  BarProcess bar(List({Probe("alpha.dll"), Probe("beta.dll")}));
+  ASSERT_TRUE(bar.WaitForSlots(2));
+  EXPECT_EQ(bar.Quit(), std::optional<DWORD>(0));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"alpha StartModuleEx", "beta StartModuleEx", "alpha CloseModule",
+                                               "beta CloseModule"}));
+}
+
+TEST_F(BarFixture, AnEmptyBarStillAnswersWhenTheListIsMissing) {
+  DebugLog log;
+  BarProcess bar(tmp_ / "no-such.lst");
+  ASSERT_TRUE(bar.WaitForSlots(0));
+  EXPECT_TRUE(log.Has("QuarnBar", "Plug-in list " + (tmp_ / "no-such.lst") + " cannot be read", 2));
+}
+
+// The bar in this process, for what a user reaches through its menus.
+class BarInProcess : public BarFixture {
+ protected:
+  TQuarnBar bar_;
+};
+
+std::vector<std::string> Captions(HMENU menu) {
+  std::vector<std::string> out;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    char buf[128] = {};
+    GetMenuStringA(menu, UINT(i), buf, sizeof buf, MF_BYPOSITION);
+    out.push_back(buf);
+  }
+  return out;
+}
+
+TEST_F(BarInProcess, TheSlotMenuOffersExactlyTheExportedExtraWindowsThenRecycleAndClose) {
+  std::string error;
+  auto zero = PluginModule::Load(BinPath("barzero.dll"), error);
+  ASSERT_TRUE(zero) << error;
+  quarnel::win::PopupMenu plain;
+  BuildSlotMenu(plain, *zero, nullptr, [] {});
+  EXPECT_EQ(Captions(plain.handle()), (std::vector<std::string>{"Recycle", "Close"}));
+
+  ASSERT_TRUE(bar_.AddPlugin(Probe("alpha.dll")));
+  quarnel::win::PopupMenu& menu = bar_.SlotAt(0).menu();
+  EXPECT_EQ(Captions(menu.handle()),
+            (std::vector<std::string>{"Settings...", "Search...", "Add...", "", "Recycle", "Close"}));
+  EXPECT_TRUE(menu.Click(menu.FindByCaption("Settings...")));
+  EXPECT_TRUE(menu.Click(menu.FindByCaption("Add...")));
+  EXPECT_TRUE(menu.Click(menu.FindByCaption("Recycle")));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"alpha StartModuleEx", "alpha StartSettings", "alpha Startadd",
+                                               "alpha Recycle"}));
+}
+
+TEST_F(BarInProcess, CloseInTheSlotMenuClosesAndUnloadsThatPluginOnly) {
+  const std::string alpha = Probe("alpha.dll");
+  ASSERT_TRUE(bar_.AddPlugin(alpha));
+  ASSERT_TRUE(bar_.AddPlugin(Probe("beta.dll")));
+  HWND beta_slot = bar_.SlotAt(1).hwnd();
+  quarnel::win::PopupMenu& menu = bar_.SlotAt(0).menu();
+  EXPECT_TRUE(menu.Click(menu.FindByCaption("Close")));
+  ASSERT_TRUE(PumpUntil([&] { return bar_.SlotCount() == 1; }));
+  EXPECT_EQ(bar_.SlotAt(0).hwnd(), beta_slot);
+  EXPECT_EQ(RectIn(bar_.hwnd(), beta_slot).left, kSlotGap) << "not laid out again";
+  EXPECT_EQ(GetModuleHandleA(alpha.c_str()), nullptr) << "not unloaded";
+  EXPECT_EQ(Calls().back(), "alpha CloseModule");
+}
+
+TEST_F(BarInProcess, ExitInTheBarMenuClosesThePluginsAndTheBar) {
+  ASSERT_TRUE(bar_.AddPlugin(Probe("alpha.dll")));
+  quarnel::win::PopupMenu& menu = bar_.BarMenu();
+  EXPECT_EQ(Captions(menu.handle()), (std::vector<std::string>{"Colour scheme...", "", "Exit"}));
+  EXPECT_TRUE(menu.Click(menu.FindByCaption("Exit")));
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(bar_.hwnd()); }));
+  EXPECT_EQ(Calls().back(), "alpha CloseModule");
+}
+
+bool g_heard = false;
+LRESULT CALLBACK ListenerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == quarnel::kSchemeChangedMessage) g_heard = true;
+  return DefWindowProcA(h, m, w, l);
+}
+
+class SchemeChange : public BarFixture {
+ protected:
+  void SetUp() override { quarnel::testing::ClearSettingsModule("ColorScheme"); }
+  void TearDown() override { quarnel::testing::ClearSettingsModule("ColorScheme"); }
+};
+
+TEST_F(SchemeChange, StoresTheSixColoursAsLiteralsAndTellsEveryWindow) {
+  BarProcess bar(List({}));
+  ASSERT_TRUE(bar.WaitForSlots(0));
+
+  // A hidden top-level window, as the skinned panels keep one to hear the broadcast.
+  g_heard = false;
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = ListenerProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "SchemeListener";
+  RegisterClassA(&wc);
+  HWND listener = CreateWindowA("SchemeListener", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
+
+  const ColorScheme scheme{0x123456, 0x000080, 0xABCDEF, 0x0000FF, 0x010203, 0xFFFFFF};
+  StoreColorScheme(scheme);
+  const struct {
+    const char* key;
+    const char* literal;
+  } stored[] = {{"ThrobberBack", "$00123456"}, {"ThrobberDark", "clMaroon"},   {"ThrobberLight", "$00ABCDEF"},
+                {"WorkareaBack", "clRed"},     {"WorkareaDark", "$00010203"}, {"WorkareaLight", "clWhite"}};
+  for (const auto& s : stored) EXPECT_EQ(quarnel::testing::RawSetting("ColorScheme", s.key), s.literal) << s.key;
+  EXPECT_TRUE(PumpUntil([] { return g_heard; }));
+  DestroyWindow(listener);
+
+  // The bar heard it too and repaints its empty area in the new WorkareaBack.
+  HWND w = bar.window();
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_TRUE(PumpUntil([&] {
+    quarnel::testing::WindowPixels screen(GetDesktopWindow());
+    return screen.At(r.right - 10, r.top + kBarHeight / 2) == 0x0000FFu &&
+           screen.At(r.right - 10, r.top) == 0xFFFFFFu && screen.At(r.right - 10, r.bottom - 1) == 0x010203u;
+  }));
+}
+
+TEST(PluginList, ReadsNamesInOrderSkippingBlanksAndComments) {
+  EXPECT_EQ(ParseListText("; bar\r\n\r\n  alpha.dll  \r\n;beta.dll\n\"C:\\with space\\gamma.dll\"\n\tdelta.dll"),
+            (std::vector<std::string>{"alpha.dll", "C:\\with space\\gamma.dll", "delta.dll"}));
+  EXPECT_TRUE(ParseListText("").empty());
+  EXPECT_TRUE(ParseListText("\r\n ; only a comment\r\n").empty());
+}
+
+TEST(PluginList, ResolvesRelativeNamesAgainstTheBarsFolderOnly) {
+  const struct {
+    const char* name;
+    std::optional<std::string> path;
+  } cases[] = {
+      {"alpha.dll", "C:\\bar\\alpha.dll"},
+      {"sub\\alpha.dll", "C:\\bar\\sub\\alpha.dll"},
+      {"D:\\plugins\\alpha.dll", "D:\\plugins\\alpha.dll"},
+      {"d:/plugins/alpha.dll", "d:/plugins/alpha.dll"},
+      {"\\\\server\\share\\alpha.dll", "\\\\server\\share\\alpha.dll"},
+      {"D:alpha.dll", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResolveAgainst("C:\\bar", c.name), c.path) << c.name;
+}
+
+TEST(PluginList, ReadsTheCommandLine) {
+  Options o = ParseOptions({"/list", "C:\\x.lst", "-EDGE", "top"});
+  EXPECT_EQ(o.list_file, std::optional<std::string>("C:\\x.lst"));
+  EXPECT_EQ(o.edge, Edge::Top);
+  EXPECT_TRUE(o.errors.empty());
+  EXPECT_FALSE(ParseOptions({}).list_file);
+  EXPECT_EQ(ParseOptions({"/list"}).errors.size(), 1u);
+  EXPECT_EQ(ParseOptions({"/edge", "left"}).errors.size(), 1u);
+  EXPECT_EQ(ParseOptions({"alpha.dll"}).errors.size(), 1u);
+}
+
+TEST(PluginScan, FindsOnlyLibrariesExportingStartModuleExWithoutRunningThem) {
+  TempDir dir;
+  ProbeEnvironment env(dir / "calls.txt");
+  CopyFileA(BinPath("barprobe.dll").c_str(), (dir / "Zeta.dll").c_str(), FALSE);
+  CopyFileA(BinPath("barzero.dll").c_str(), (dir / "alpha.dll").c_str(), FALSE);
+  CopyFileA(BinPath("barnoentry.dll").c_str(), (dir / "noentry.dll").c_str(), FALSE);
+  CopyFileA(BinPath("QuarnAPI.dll").c_str(), (dir / "QuarnAPI.dll").c_str(), FALSE);
+  WriteFile(dir / "junk.dll", "MZ but nothing more");
+  WriteFile(dir / "empty.dll", "");
+  const std::string whole = ReadFile(BinPath("barprobe.dll"));
+  WriteFile(dir / "cut.dll", whole.substr(0, whole.size() / 2));
+  WriteFile(dir / "head.dll", whole.substr(0, 1024));
+  CreateDirectoryA((dir / "folder.dll").c_str(), nullptr);
+
+  EXPECT_EQ(FindPluginsIn(dir.path()), (std::vector<std::string>{dir / "alpha.dll", dir / "Zeta.dll"}));
+  EXPECT_EQ(ReadFile(dir / "calls.txt"), "") << "a library ran while its exports were read";
+}
+
+TEST(PluginScan, ReadsTheExportsOfTheShippedThirtyTwoBitLibrariesToo) {
+#ifdef QUARNEL_PRODUCT_BIN
+  std::string bin = std::string("Z:") + QUARNEL_PRODUCT_BIN;
+  std::replace(bin.begin(), bin.end(), '/', '\\');
+  auto names = ExportNamesOfFile(bin + "\\barprobe.dll");
+  if (!names) GTEST_SKIP() << "no 32-bit build at " << bin;
+  std::sort(names->begin(), names->end());
+  EXPECT_EQ(*names, (std::vector<std::string>{"CloseModule", "Recycle", "StartModule", "StartModuleEx", "StartSearch",
+                                              "StartSettings", "StartSettingsEx", "Startadd"}));
+#else
+  GTEST_SKIP() << "built without the 32-bit product build";
+#endif
+}
+
+}  // namespace
