@@ -61,6 +61,9 @@ std::vector<TaskWindow> ListTaskWindows() {
     t.hwnd = hwnd;
     t.text = WindowTextOf(hwnd);
     t.icon = reinterpret_cast<HICON>(GetClassLongPtrA(hwnd, GCLP_HICON));
+    // A class without an icon (or one the system will not read across processes) gets the
+    // picture the system draws for such windows.
+    if (!t.icon) t.icon = LoadIcon(nullptr, IDI_APPLICATION);
     tasks.push_back(std::move(t));
   }
   return tasks;

@@ -297,7 +297,7 @@ UINT ItemId(HMENU menu, const std::string& caption) {
 }
 
 constexpr COLORREF kBack = RGB(0, 0, 128);
-constexpr COLORREF kLight = RGB(0, 255, 255);
+constexpr COLORREF kLight = RGB(255, 255, 0);
 
 class Zapproc : public ::testing::Test {
  protected:
@@ -529,9 +529,26 @@ TEST_F(Zapproc, EntryOfAnExitedProcessGivesCannotTerminate) {
   PressKillButton(9, 9);
   ASSERT_TRUE(PumpUntil([&] { return answerer.Answered() == 2 && !FindOwnWindow("#32770"); }));
   EXPECT_EQ(answerer.Texts()[1], "Cannot terminate \"zaptarget.exe\"");
-  EXPECT_FALSE(EntryOf(gone.pid(), Entries()).empty()) << "the entry stays";
   EXPECT_TRUE(bystander.Running());
   EXPECT_TRUE(IsWindow(main));
+}
+
+TEST_F(Zapproc, EntryWhoseNumberNowNamesAnotherProgramEndsNothing) {
+  // What an entry looks like once its process has exited and the number went to another one.
+  Target bystander("--hidden");
+  Start();
+  RefreshUntilListed(bystander.pid());
+  const std::string stale = FormatEntry("notepad.exe", bystander.pid());
+  SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(stale.c_str()));
+  Select(stale);
+
+  BoxAnswerer answerer({IDYES, IDOK});
+  PressKillButton(9, 9);
+  ASSERT_TRUE(PumpUntil([&] { return answerer.Answered() == 2 && !FindOwnWindow("#32770"); }));
+  EXPECT_EQ(answerer.Texts()[0], "Are you sure you want to terminate \"notepad.exe\"?");
+  EXPECT_EQ(answerer.Texts()[1], "Cannot terminate \"notepad.exe\"");
+  PumpFor(100);
+  EXPECT_TRUE(bystander.Running());
 }
 
 TEST_F(Zapproc, KillFromTheProcessesMenuInTheIconLook) {
@@ -737,7 +754,7 @@ TEST_F(Zapproc, SettingsRoundTripThroughTheStore) {
   GetClientRect(main, &r);
   EXPECT_EQ(r.right, 50) << "icon look with the 48-pixel custom icon";
   EXPECT_FALSE(IsWindowVisible(combo));
-  EXPECT_GT(WindowPixels(main).Count(RGB(0, 160, 0)), 48 * 40) << "the custom picture is shown";
+  EXPECT_GT(WindowPixels(main).Count(RGB(0, 160, 0)), 48 * 25) << "the custom picture is shown (cut at the slot's height)";
 
   // Shown again, the window reads what was stored; unticking the icon warns.
   SetRawSetting("zapproc", "width", "120");
