@@ -73,7 +73,8 @@ class Byebox {
 
  private:
   Byebox(const std::string& args, bool record) {
-    std::string command = "\"" + BinPath("byebox.exe") + "\" " + args;
+    std::string command("\"");  // appended piece by piece: GCC 12 warns falsely on "x" + string
+    command.append(BinPath("byebox.exe")).append("\" ").append(args);
     if (record) SetEnvironmentVariableA(byebox::kRecordVariable, (dir_ / "calls.txt").c_str());
     else SetEnvironmentVariableA(byebox::kRecordVariable, nullptr);
     STARTUPINFOA si{};
@@ -104,10 +105,11 @@ std::vector<std::string> ShutDownLines(const DebugLog& log) {
 
 const std::vector<std::string> kThreeLines = {"Creating main window", "Closing main window", "Destroying main window"};
 
-std::string ComboText(HWND combo, int index) {
-  char buf[64] = "";
-  LRESULT n = SendMessageA(combo, CB_GETLBTEXT, WPARAM(index), reinterpret_cast<LPARAM>(buf));
-  return n == CB_ERR ? "" : std::string(buf);
+// Asked in UTF-16: Wine hands an 8-bit caller of another process only the first character.
+std::wstring ComboText(HWND combo, int index) {
+  wchar_t buf[64] = L"";
+  LRESULT n = SendMessageW(combo, CB_GETLBTEXT, WPARAM(index), reinterpret_cast<LPARAM>(buf));
+  return n == CB_ERR ? L"" : std::wstring(buf);
 }
 
 HWND ChildWithText(HWND parent, const std::string& cls, const std::string& text) {
@@ -267,7 +269,7 @@ TEST(ByeboxDialog, WindowsReadBack) {
   HWND combo = ChildWithText(dialog, "ComboBox", "");
   ASSERT_NE(combo, nullptr);
   ASSERT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 6);
-  const char* const names[] = {"Hibernate", "Lockdown", "Logout", "Restart", "Shutdown", "Suspend"};
+  const wchar_t* const names[] = {L"Hibernate", L"Lockdown", L"Logout", L"Restart", L"Shutdown", L"Suspend"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(ComboText(combo, i), names[i]);
   EXPECT_TRUE(GetWindowLongPtrA(combo, GWL_STYLE) & CBS_DROPDOWNLIST);
 

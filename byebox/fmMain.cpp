@@ -51,6 +51,8 @@ TApplicationWnd::TApplicationWnd() {
   spec.caption = kApplicationTitle;
   spec.width = 0;
   spec.height = 0;
+  // Top-most from the start: once it owns the dialog, the system no longer lets it become so.
+  spec.ex_style = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
   Create(spec);
 }
 
@@ -72,6 +74,7 @@ TfmMain::TfmMain(HWND application, SessionCalls& calls)
   spec.width = kClientWidth;
   spec.height = kClientHeight;
   spec.parent = application;  // the owner: a top-level window has no parent
+  spec.ex_style = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
   Create(spec);
   SetColor(kWhite);
   for (quarnel::win::GraphicControl* g :

@@ -1,0 +1,39 @@
+#include "shell_launch.h"
+
+#include <shellapi.h>
+
+#include <string>
+
+namespace napkick {
+
+namespace {
+// Whether the variable is present at all; `path` gets its value.
+bool RecordFile(std::string& path) {
+  SetLastError(ERROR_SUCCESS);
+  DWORD size = GetEnvironmentVariableA(kRecordVariable, nullptr, 0);
+  if (size == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND) return false;
+  path.assign(size, '\0');
+  DWORD n = size ? GetEnvironmentVariableA(kRecordVariable, path.data(), size) : 0;
+  path.resize(n < size ? n : 0);
+  return true;
+}
+}  // namespace
+
+void ShellRun(HWND owner, const ShellCommand& command, int show) {
+  std::string record;
+  if (RecordFile(record)) {
+    if (record.empty()) return;
+    HANDLE f = CreateFileA(record.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return;
+    const std::string line = command.CommandLine() + "\tshow=" + std::to_string(show) + "\n";
+    DWORD written = 0;
+    WriteFile(f, line.data(), DWORD(line.size()), &written, nullptr);
+    CloseHandle(f);
+    return;
+  }
+  // The result is not looked at: a page that does not open is the shell's to report.
+  ShellExecuteA(owner, "open", command.file.c_str(), command.parameters.c_str(), nullptr, show);
+}
+
+}  // namespace napkick
