@@ -1,1 +1,77 @@
-#include <gtest/gtest.h>
+#include "explorer_fixture.h"
+
+#include "testing/pump.h"
+
+namespace tolva::test {
+
+std::wstring Widen(const std::string& s) {
+  std::wstring out(s.size() + 1, L'\0');
+  out.resize(std::size_t(MultiByteToWideChar(CP_ACP, 0, s.c_str(), int(s.size()), out.data(), int(out.size()))));
+  return out;
+}
+
+std::vector<std::wstring> BuiltCaptions(const TMenuItem& parent) {
+  std::vector<std::wstring> out;
+  HMENU menu = TMenuTree::BuildPopup(parent);
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    wchar_t text[256] = L"";
+    GetMenuStringW(menu, UINT(i), text, 256, MF_BYPOSITION);
+    out.push_back(text);
+  }
+  DestroyMenu(menu);
+  return out;
+}
+
+void ExplorerTest::SetUp() {
+  OleInitialize(nullptr);
+  root_ = Widen(temp_.path()) + L"\\tree";
+  CreateDirectoryW(root_.c_str(), nullptr);
+  CreateDirectoryW((root_ + L"\\alpha").c_str(), nullptr);
+  CreateDirectoryW((root_ + L"\\beta").c_str(), nullptr);
+  for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.doc", L"d.doc", L"e.bmp", L"f.log", L"g.txt", L"h.ini",
+                              L"i.dat", L"j.xls"}) {
+    HANDLE f = CreateFileW((root_ + L"\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(f, "data", 4, &written, nullptr);
+    CloseHandle(f);
+  }
+  form_ = std::make_unique<TfmMain>();
+  form_->Show(SW_SHOWNORMAL);
+  BrowseTo(root_);
+}
+
+void ExplorerTest::TearDown() {
+  form_.reset();
+  Settle();
+  OleUninitialize();
+}
+
+void ExplorerTest::Settle() {
+  quarnel::testing::PumpUntil([] {
+    MSG m;
+    return !PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);
+  }, 3000);
+}
+
+void ExplorerTest::Press(HWND target, WORD key) {
+  PostMessageW(target, WM_KEYDOWN, key, 1);
+  PostMessageW(target, WM_KEYUP, key, LPARAM(0xC0000001));
+  Settle();
+}
+
+void ExplorerTest::BrowseTo(const std::wstring& path) {
+  ASSERT_TRUE(form_->nav.BrowsePath(path)) << "cannot browse";
+  Settle();
+}
+
+std::wstring ExplorerTest::ListFolder() const { return shell::FileSystemPath(form_->lv2->Folder()); }
+
+int ExplorerTest::IndexOf(const std::wstring& name) const { return form_->lv2->Find(name); }
+
+void ExplorerTest::SelectOnly(std::initializer_list<int> items) {
+  ListView_SetItemState(form_->lv2->Handle(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  for (int i : items) form_->lv2->Select(i, true);
+  Settle();
+}
+
+}  // namespace tolva::test

@@ -1,1 +1,102 @@
-#include <gtest/gtest.h>
+// Tolva.exe as a process: the program entry, the "/b" switch and New Window.
+#include "explorer_fixture.h"
+#include "testing/pump.h"
+
+namespace tolva::test {
+namespace {
+
+using quarnel::testing::PumpUntil;
+
+struct Found {
+  DWORD pid;
+  DWORD not_pid;
+  HWND hwnd;
+};
+
+BOOL CALLBACK MatchMain(HWND h, LPARAM lp) {
+    auto* f = reinterpret_cast<Found*>(lp);
+    wchar_t cls[32] = L"";
+    GetClassNameW(h, cls, 32);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(h, &owner);
+    if (lstrcmpW(cls, L"TfmMain") == 0 && (f->pid ? owner == f->pid : owner != f->not_pid)) {
+      f->hwnd = h;
+      return FALSE;
+    }
+    return TRUE;
+}
+
+HWND MainWindowOf(DWORD pid, DWORD not_pid = 0) {
+  Found f{pid, not_pid, nullptr};
+  EnumWindows(&MatchMain, LPARAM(&f));
+  return f.hwnd;
+}
+
+struct S { int id; HWND hit; };
+BOOL CALLBACK MatchId(HWND h, LPARAM lp) {
+    auto* s = reinterpret_cast<S*>(lp);
+    if (GetDlgCtrlID(h) == s->id) {
+      s->hit = h;
+      return FALSE;
+    }
+    return TRUE;
+}
+
+HWND Descendant(HWND top, int id) {
+  S s{id, nullptr};
+  EnumChildWindows(top, &MatchId, LPARAM(&s));
+  return s.hit;
+}
+
+std::wstring Title(HWND h) {
+  wchar_t text[256] = L"";
+  GetWindowTextW(h, text, 256);
+  return text;
+}
+
+TEST(TolvaProcess, UpperCaseBSwitchStartsInTheWebViewAtTheAddress) {
+  const std::wstring exe = Widen(quarnel::testing::BinPath("Tolva.exe"));
+  std::wstring cmd = L"\"" + exe + L"\" /B about:blank";
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  HWND main = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (main = MainWindowOf(pi.dwProcessId)) && IsWindowVisible(main); }, 20000));
+  EXPECT_EQ(Title(main), L"about:blank - Tolva");
+  EXPECT_FALSE(IsWindowVisible(Descendant(main, idlv2)));
+  EXPECT_TRUE(IsWindowVisible(Descendant(main, idPageControl)));
+  EXPECT_FALSE(IsWindowVisible(Descendant(main, idtbStandard)));
+  wchar_t address[64] = L"";
+  GetWindowTextW(Descendant(main, idIEUrl), address, 64);
+  EXPECT_STREQ(address, L"about:blank");
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
+  DWORD code = 1;
+  GetExitCodeProcess(pi.hProcess, &code);
+  EXPECT_EQ(code, 0u);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+}
+
+TEST_F(ExplorerTest, NewWindowStartsASecondIndependentProgram) {
+  TfmMain& f = *form_;
+  f.ProgramFile = Widen(quarnel::testing::BinPath("Tolva.exe"));
+  f.menus.miViewDetails->Click();
+  f.menus.miFileNewWindow->Click();
+  HWND other = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (other = MainWindowOf(0, GetCurrentProcessId())) && IsWindowVisible(other); }, 20000));
+  EXPECT_EQ(Title(other), L"Tolva - Quarnel");
+  EXPECT_EQ(static_cast<TRunSettings&>(f.Settings()).Values().at(L"ViewListStyle"), L"2")
+      << "settings are written before the new window starts";
+  DWORD pid = 0;
+  GetWindowThreadProcessId(other, &pid);
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  PostMessageW(other, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForSingleObject(process, 20000), WAIT_OBJECT_0);
+  CloseHandle(process);
+  EXPECT_TRUE(IsWindow(f.Handle()));
+}
+
+}  // namespace
+}  // namespace tolva::test

@@ -1,1 +1,168 @@
-#include <gtest/gtest.h>
+// The shell controls on real folders: tree, list and combo in step, typed addresses, folders
+// that change or vanish, rename in place and shell verbs.
+#include "explorer_fixture.h"
+#include "testing/pump.h"
+
+namespace tolva::test {
+namespace {
+
+using quarnel::testing::PumpUntil;
+
+std::wstring TreeSelectionPath(TfmMain& f) { return shell::FileSystemPath(f.tv2->SelectedFolder()); }
+
+std::wstring ComboShown(TfmMain& f) { return f.cb2->ItemText(f.cb2->Selected()); }
+
+HTREEITEM FindChild(HWND tree, HTREEITEM parent, const std::wstring& text) {
+  for (HTREEITEM c = TreeView_GetChild(tree, parent); c; c = TreeView_GetNextSibling(tree, c)) {
+    wchar_t buf[MAX_PATH] = L"";
+    TVITEMW item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = c;
+    item.pszText = buf;
+    item.cchTextMax = MAX_PATH;
+    TreeView_GetItem(tree, &item);
+    if (text == buf) return c;
+  }
+  return nullptr;
+}
+
+TEST_F(ExplorerTest, TreeListAndComboFollowAChoiceInAnyOfThem) {
+  TfmMain& f = *form_;
+  EXPECT_EQ(TreeSelectionPath(f), root_);
+  EXPECT_EQ(ComboShown(f), root_);
+
+  // In the tree.
+  HTREEITEM here = TreeView_GetSelection(f.tv2->Handle());
+  TreeView_Expand(f.tv2->Handle(), here, TVE_EXPAND);
+  HTREEITEM beta = FindChild(f.tv2->Handle(), here, L"beta");
+  ASSERT_NE(beta, nullptr);
+  TreeView_SelectItem(f.tv2->Handle(), beta);
+  Settle();
+  EXPECT_EQ(ListFolder(), root_ + L"\\beta");
+  EXPECT_EQ(ComboShown(f), root_ + L"\\beta");
+
+  // In the combo, typed.
+  SetWindowTextW(f.cb2->Edit(), (root_ + L"\\alpha").c_str());
+  Press(f.cb2->Edit(), VK_RETURN);
+  EXPECT_EQ(ListFolder(), root_ + L"\\alpha");
+  EXPECT_EQ(TreeSelectionPath(f), root_ + L"\\alpha");
+
+  // In the combo, picked from the list: the parent entry.
+  const int up = f.cb2->Selected() - 1;
+  ASSERT_GE(up, 0);
+  SendMessageW(f.cb2->Handle(), CB_SETCURSEL, up, 0);
+  SendMessageW(GetParent(f.cb2->Handle()), WM_COMMAND, MAKEWPARAM(idcb2, CBN_SELENDOK), LPARAM(f.cb2->Handle()));
+  ASSERT_TRUE(PumpUntil([&] { return ListFolder() == root_; }));
+  EXPECT_EQ(TreeSelectionPath(f), root_);
+
+  // In the list: opening a folder item.
+  f.lv2->Activate(IndexOf(L"alpha"));
+  Settle();
+  EXPECT_EQ(ListFolder(), root_ + L"\\alpha");
+  EXPECT_EQ(TreeSelectionPath(f), root_ + L"\\alpha");
+  EXPECT_EQ(ComboShown(f), root_ + L"\\alpha");
+
+  f.menus.miViewUpOneLevel->Click();
+  EXPECT_EQ(ListFolder(), root_);
+  EXPECT_EQ(TreeSelectionPath(f), root_);
+}
+
+// Closes the next message box of this thread and remembers its text.
+std::wstring g_box_text;
+BOOL CALLBACK FindBox(HWND h, LPARAM out) {
+  wchar_t cls[16] = L"";
+  GetClassNameW(h, cls, 16);
+  if (lstrcmpW(cls, L"#32770") == 0 && IsWindowVisible(h)) {
+    *reinterpret_cast<HWND*>(out) = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+void CALLBACK CloseMessageBox(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), &FindBox, LPARAM(&box));
+  if (!box) return;
+  KillTimer(nullptr, id);
+  wchar_t text[512] = L"";
+  GetDlgItemTextW(box, 0xFFFF, text, 512);
+  g_box_text = text;
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(ExplorerTest, AnAddressThatDoesNotExistIsReportedAndNothingMoves) {
+  TfmMain& f = *form_;
+  g_box_text.clear();
+  const std::wstring nowhere = root_ + L"\\no such folder";
+  SetWindowTextW(f.cb2->Edit(), nowhere.c_str());
+  UINT_PTR timer = SetTimer(nullptr, 0, 50, &CloseMessageBox);
+  Press(f.cb2->Edit(), VK_RETURN);
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(g_box_text, shell::AddressNotFoundText(nowhere));
+  EXPECT_EQ(ListFolder(), root_);
+  EXPECT_EQ(ComboShown(f), root_);
+}
+
+TEST_F(ExplorerTest, TheListFollowsChangesAndLeavesAFolderThatVanishes) {
+  TfmMain& f = *form_;
+  HANDLE h = CreateFileW((root_ + L"\\new.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  CloseHandle(h);
+  EXPECT_TRUE(PumpUntil([&] { return IndexOf(L"new.txt") >= 0; }));
+  EXPECT_EQ(f.lv2->Count(), 13);
+
+  BrowseTo(root_ + L"\\beta");
+  ASSERT_TRUE(RemoveDirectoryW((root_ + L"\\beta").c_str()));
+  EXPECT_TRUE(PumpUntil([&] { return ListFolder() == root_; }));
+  EXPECT_EQ(TreeSelectionPath(f), root_);
+  EXPECT_EQ(IndexOf(L"beta"), -1);
+}
+
+TEST_F(ExplorerTest, F2RenamesTheSelectedItemInPlace) {
+  TfmMain& f = *form_;
+  SelectOnly({IndexOf(L"a.txt")});
+  SetFocus(f.lv2->Handle());
+  f.FormKeyUp(VK_F2);
+  HWND edit = ListView_GetEditControl(f.lv2->Handle());
+  ASSERT_NE(edit, nullptr);
+  SetWindowTextW(edit, L"renamed.txt");
+  PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
+  ASSERT_TRUE(PumpUntil([&] { return GetFileAttributesW((root_ + L"\\renamed.txt").c_str()) != INVALID_FILE_ATTRIBUTES; }));
+  EXPECT_EQ(GetFileAttributesW((root_ + L"\\a.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(PumpUntil([&] { return IndexOf(L"renamed.txt") >= 0; }));
+}
+
+TEST_F(ExplorerTest, ShellVerbsRunOnTheSelection) {
+  TfmMain& f = *form_;
+  ASSERT_TRUE(OpenClipboard(f.Handle()));
+  EmptyClipboard();
+  CloseClipboard();
+  SelectOnly({IndexOf(L"b.txt"), IndexOf(L"c.doc")});
+  ASSERT_TRUE(f.lv2->InvokeVerbOnSelection("copy"));
+  Settle();
+  f.UpdateFileCommands();
+  EXPECT_TRUE(f.menus.miEditPaste->enabled) << "the shell's copy put the files on the clipboard";
+}
+
+TEST_F(ExplorerTest, AFolderThatCannotBeShownLeavesTheListAsItWas) {
+  TfmMain& f = *form_;
+  EXPECT_FALSE(f.nav.BrowsePath(root_ + L"\\a.txt")) << "a file is no folder";
+  EXPECT_FALSE(f.nav.BrowsePath(root_ + L"\\missing"));
+  EXPECT_FALSE(f.nav.Browse(shell::Pidl()));
+  EXPECT_EQ(ListFolder(), root_);
+  EXPECT_EQ(f.lv2->Count(), 12);
+  EXPECT_TRUE(f.lv2->ReadError().empty());
+}
+
+TEST_F(ExplorerTest, RefreshReadsTheTreeAndTheListAgain) {
+  TfmMain& f = *form_;
+  CreateDirectoryW((root_ + L"\\gamma").c_str(), nullptr);
+  f.menus.miViewRefresh->Click();
+  Settle();
+  EXPECT_GE(IndexOf(L"gamma"), 0);
+  HTREEITEM here = TreeView_GetSelection(f.tv2->Handle());
+  EXPECT_EQ(TreeSelectionPath(f), root_);
+  TreeView_Expand(f.tv2->Handle(), here, TVE_EXPAND);
+  EXPECT_NE(FindChild(f.tv2->Handle(), here, L"gamma"), nullptr);
+}
+
+}  // namespace
+}  // namespace tolva::test

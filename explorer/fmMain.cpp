@@ -310,6 +310,8 @@ void TfmMain::CreatePanes() {
 }
 
 void TfmMain::Layout() {
+  // The bars report height changes while they are being built, before the panes exist.
+  if (!dcMain || !lv2 || !tv2 || !dcWeb) return;
   RECT r;
   GetClientRect(Handle(), &r);
   SendMessageW(CoolBar, WM_SIZE, 0, 0);

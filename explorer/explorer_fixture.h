@@ -1,0 +1,37 @@
+#pragma once
+// A real main window over a prepared folder tree of the test's own.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "fmMain.h"
+#include "testing/paths.h"
+
+namespace tolva::test {
+
+// Folder "tree" with two sub-folders and ten files: twelve items.
+class ExplorerTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Dispatches what is queued, including what it posts itself.
+  static void Settle();
+  // Presses and releases a key on `target` as a user would (posted, so WM_CHAR follows).
+  void Press(HWND target, WORD key);
+  void BrowseTo(const std::wstring& path);
+  std::wstring ListFolder() const;
+  int IndexOf(const std::wstring& name) const;
+  void SelectOnly(std::initializer_list<int> items);
+  bool Visible(const TDCPanel& panel) const { return panel.Visible(); }
+
+  quarnel::testing::TempDir temp_;
+  std::wstring root_;
+  std::unique_ptr<TfmMain> form_;
+};
+
+std::wstring Widen(const std::string& s);
+// Captions of the visible entries of a menu item's pop-up as the system shows them.
+std::vector<std::wstring> BuiltCaptions(const TMenuItem& parent);
+
+}  // namespace tolva::test
