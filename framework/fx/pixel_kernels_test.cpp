@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <vector>
 
 namespace {
@@ -224,6 +226,124 @@ TEST(DropShadow, LimitsFirstRowsAndColumnsStayUnshadowed) {
     EXPECT_EQ(p.At(2, 5), kWhite);
     EXPECT_EQ(p.At(3, 5), Darker(kWhite, 97)) << "(1,5) 55, (2,5) 97.5 -> 98 - 15 = 83, (83 + 140) / 2 -> 112 - 15";
     EXPECT_EQ(p.At(5, 4), Darker(kWhite, 55));
+  }
+}
+
+// Random pictures, odd sizes (so both the four-pixel path and the single pixels at each row's
+// end run), checked against the formulas worked out in floating point: nearbyint rounds halves
+// to even.
+class RandomPicture : public Picture {
+ public:
+  RandomPicture(int width, int height, unsigned seed, int drawn_percent = 100, Rgb back = kWhiteBack)
+      : Picture(width, height, back) {
+    std::mt19937 random(seed);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        // Drawn pixels come in runs, as shapes do, so whole groups of four are drawn or not.
+        if (x % 6 == 0) drawn = int(random() % 100) < drawn_percent;
+        if (drawn) view().Set(x, y, Rgb(random()) & 0x00FFFFFFu, std::uint8_t(random()));
+      }
+  }
+  static constexpr Rgb kWhiteBack = 0x00FFFFFF;
+
+ private:
+  bool drawn = true;
+};
+
+int Channel(Rgb c, int i) { return int(c >> (8 * i)) & 0xFF; }
+Rgb Mix(Rgb a, Rgb b, int amount) {
+  Rgb out = 0;
+  for (int i = 0; i < 3; ++i)
+    out |= Rgb(std::nearbyint((Channel(a, i) * amount + Channel(b, i) * (255.0 - amount)) / 255.0)) << (8 * i);
+  return out;
+}
+
+TEST(PixelKernels, RandomPicturesMatchTheFormulas) {
+  for (int amount : {0, 1, 77, 128, 254, 255}) {
+    RandomPicture target(37, 9, 1u + unsigned(amount)), other(41, 7, 100u + unsigned(amount)),
+        before(37, 9, 1u + unsigned(amount));
+    BlendBitmaps(target.view(), other.view(), amount);
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 37; ++x) {
+        const Rgb expected = y < 7 ? Mix(before.At(x, y), other.At(x, y), amount) : before.At(x, y);
+        ASSERT_EQ(target.At(x, y), expected) << "blend " << amount << " at " << x << "," << y;
+        if (y < 7) ASSERT_EQ(target.Fourth(x, y), 0);
+      }
+    EXPECT_TRUE(target.GuardsIntact());
+
+    RandomPicture tinted(37, 9, 7u + unsigned(amount));
+    const Rgb colour = MakeRgb(13, 200, 77);
+    TintBitmap(tinted.view(), colour, amount);
+    RandomPicture original(37, 9, 7u + unsigned(amount));
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 37; ++x)
+        ASSERT_EQ(tinted.At(x, y), Mix(original.At(x, y), colour, amount)) << "tint " << amount << " at " << x << "," << y;
+    EXPECT_EQ(tinted.CountFourth(0), 37 * 9);
+    EXPECT_TRUE(tinted.GuardsIntact());
+  }
+
+  // Colours from a small set, so that every pair finds pixels, at every position of a row.
+  Picture p(37, 5, 0);
+  std::mt19937 random(5);
+  const Rgb palette[] = {kMarkerRed, kMarkerGreen, kMarkerBlue, kMarkerCyan, 0x123456};
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 37; ++x) p.Set(x, y, palette[random() % 5]);
+  Picture original = p;
+  ReplaceColors(p.view(), kMarkerRed, kMarkerGreen, kMarkerGreen, kMarkerBlue, kMarkerCyan, 0x00010203);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 37; ++x) {
+      const Rgb c = original.At(x, y);
+      const Rgb expected = c == kMarkerRed ? kMarkerGreen : c == kMarkerGreen ? kMarkerBlue : c == kMarkerCyan ? 0x00010203 : c;
+      ASSERT_EQ(p.At(x, y), expected) << x << "," << y;
+    }
+  EXPECT_EQ(p.CountFourth(0), 37 * 5);
+  EXPECT_TRUE(p.GuardsIntact());
+}
+
+// The shadow worked out the long way: a whole table of S, every step as written.
+std::vector<Rgb> ShadowTheLongWay(Picture& p, int width, int height, Rgb back, int x_limit, int y_limit) {
+  std::vector<std::vector<int>> s(static_cast<std::size_t>(height), std::vector<int>(static_cast<std::size_t>(width)));
+  std::vector<Rgb> out;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      Rgb c = p.At(x, y);
+      int& v = s[std::size_t(y)][std::size_t(x)];
+      if (c != back) {
+        v = 140;
+      } else if ((x < x_limit && y < y_limit) || x == 0 || y == 0) {
+        v = 0;
+      } else {
+        v = int(std::nearbyint((s[std::size_t(y)][std::size_t(x) - 1] + s[std::size_t(y) - 1][std::size_t(x)]) / 2.0)) - 15;
+        v = std::clamp(v, 0, 139);
+        if (x > 2 && y > 2 && v > 0) {
+          Rgb d = 0;
+          for (int i = 0; i < 3; ++i) {
+            int ch = Channel(c, i);
+            if (ch > v) ch -= v;
+            d |= Rgb(std::min(ch, Channel(back, i))) << (8 * i);
+          }
+          c = d;
+        }
+      }
+      out.push_back(c);
+    }
+  return out;
+}
+
+TEST(DropShadow, RandomPicturesMatchTheStepsOneByOne) {
+  const Rgb back = MakeRgb(90, 200, 160);
+  for (unsigned seed : {1u, 2u, 3u}) {
+    for (int drawn : {5, 30, 70}) {
+      RandomPicture p(45, 23, seed * 31 + unsigned(drawn), drawn, back);
+      Picture copy = p;
+      const auto expected = ShadowTheLongWay(copy, 45, 23, back, 5, 5);
+      DropShadow(p.view(), back, 5, 5);
+      for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 45; ++x)
+          ASSERT_EQ(p.At(x, y), expected[std::size_t(y) * 45 + std::size_t(x)]) << "seed " << seed << " at " << x << "," << y;
+      EXPECT_EQ(p.CountFourth(0), 45 * 23);
+      EXPECT_TRUE(p.GuardsIntact());
+    }
   }
 }
 
