@@ -15,6 +15,7 @@
 #include "session_calls.h"
 #include "testing/debug_log.h"
 #include "testing/paths.h"
+#include "testing/pixels.h"
 #include "testing/pump.h"
 #include "testing/service_host_process.h"
 
@@ -255,6 +256,14 @@ TEST(ByeboxDialog, WindowsReadBack) {
   EXPECT_EQ(client.bottom, 151);
   EXPECT_NEAR(window.left, (GetSystemMetrics(SM_CXSCREEN) - 318) / 2, 1);
   EXPECT_NEAR(window.top, (GetSystemMetrics(SM_CYSCREEN) - 151) / 2, 1);
+
+  // White inside a one-pixel black frame.
+  PumpUntil([&] { return WindowPixels(dialog).At(300, 60) == RGB(255, 255, 255); }, 3000);
+  WindowPixels px(dialog);
+  for (POINT p : {POINT{0, 0}, POINT{317, 0}, POINT{0, 150}, POINT{317, 150}, POINT{150, 0}, POINT{0, 75}})
+    EXPECT_EQ(px.At(p.x, p.y), RGB(0, 0, 0)) << p.x << "," << p.y;
+  EXPECT_EQ(px.At(1, 1), RGB(255, 255, 255));
+  EXPECT_EQ(px.At(300, 60), RGB(255, 255, 255));
 
   // The application's own window: hidden, titled, marked and styled alike, owner of the dialog.
   HWND app = GetWindow(dialog, GW_OWNER);
