@@ -109,6 +109,9 @@ void TForm1::ToolButton1DropDown() {
   RECT r{};
   SendMessageA(ToolBar1, TB_GETRECT, kToolButton1, reinterpret_cast<LPARAM>(&r));
   MapWindowPoints(ToolBar1, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  // A menu closes on a click elsewhere only while its owner's top-level window is in front;
+  // the form itself is a child of the bar.
+  SetForegroundWindow(GetAncestor(hwnd(), GA_ROOT));
   PopupMenu1.Popup(hwnd(), r.left, r.bottom);
 }
 
