@@ -1,7 +1,8 @@
 #include "pe_exports.h"
 
+#include <windows.h>
+
 #include <algorithm>
-#include <fstream>
 
 namespace quarnel::bar {
 namespace {
@@ -107,14 +108,23 @@ std::optional<std::vector<std::string>> ExportNamesOfImage(std::span<const std::
 }
 
 std::optional<std::vector<std::string>> ExportNamesOfFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  std::streamoff size = in.tellg();
-  if (size <= 0 || std::uint64_t(size) > kMaxFileSize) return std::nullopt;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
-  return ExportNamesOfImage(bytes);
+  // Mapped rather than read: only the headers and the export table are ever touched.
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::optional<std::vector<std::string>> names;
+  LARGE_INTEGER size;
+  if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && std::uint64_t(size.QuadPart) <= kMaxFileSize) {
+    if (HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr)) {
+      if (const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0)) {
+        names = ExportNamesOfImage({static_cast<const std::uint8_t*>(view), std::size_t(size.QuadPart)});
+        UnmapViewOfFile(view);
+      }
+      CloseHandle(mapping);
+    }
+  }
+  CloseHandle(file);
+  return names;
 }
 
 bool FileExports(const std::string& path, const std::string& name) {

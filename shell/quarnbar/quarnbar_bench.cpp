@@ -50,6 +50,14 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kReads; ++i) ExportNamesOfFile(bin + "\\barprobe.dll");
   std::printf("export table of one library: %.3f ms\n", (Now() - t0) / kReads);
 
+  constexpr int kLoads = 50;
+  t0 = Now();
+  for (int i = 0; i < kLoads; ++i) {
+    std::string error;
+    PluginModule::Load(bin + "\\barprobe.dll", error);
+  }
+  std::printf("load and unload one plug-in library: %.2f ms\n", (Now() - t0) / kLoads);
+
   constexpr int kStarts = 50;
   TQuarnBar bar;
   t0 = Now();
