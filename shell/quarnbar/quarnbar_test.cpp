@@ -34,6 +34,8 @@ using quarnel::testing::WriteFile;
 
 constexpr UINT kProbeSetWidth = WM_APP + 1;
 
+std::vector<LONG> Edges(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(text);
@@ -332,6 +334,20 @@ TEST_F(BarInProcess, ExitInTheBarMenuClosesThePluginsAndTheBar) {
   EXPECT_TRUE(menu.Click(menu.FindByCaption("Exit")));
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(bar_.hwnd()); }));
   EXPECT_EQ(Calls().back(), "alpha CloseModule");
+}
+
+TEST(BarEdge, SitsAlongTheChosenScreenEdgeAcrossTheWholeWidth) {
+  const struct {
+    Edge edge;
+    int top;
+  } cases[] = {{Edge::Bottom, GetSystemMetrics(SM_CYSCREEN) - kBarHeight}, {Edge::Top, 0}};
+  for (const auto& c : cases) {
+    TQuarnBar bar(c.edge);
+    RECT r;
+    GetWindowRect(bar.hwnd(), &r);
+    EXPECT_EQ(Edges(r), (std::vector<LONG>{0, c.top, GetSystemMetrics(SM_CXSCREEN), c.top + kBarHeight}));
+    EXPECT_TRUE(IsWindowVisible(bar.hwnd()));
+  }
 }
 
 bool g_heard = false;
