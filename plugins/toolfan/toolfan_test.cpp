@@ -22,6 +22,10 @@
 #include "testing/pump.h"
 #include "testing/settings.h"
 
+#ifdef TOOLFAN_TEST_IN_BAR
+#include "bar_window.h"
+#endif
+
 namespace {
 
 using namespace quarnel::testing;
@@ -288,5 +292,23 @@ TEST_F(AddonMenu, ChoosingAnEntryRunsThatProgram) {
   ASSERT_TRUE(PumpUntil([&] { return fs::exists(Addons() + "\\Marker Tool.ran"); }, 10000));
   EXPECT_FALSE(fs::exists(Addons() + "\\Marker.ran"));
 }
+
+#ifdef TOOLFAN_TEST_IN_BAR
+TEST_F(AddonMenu, RunsInTheBar) {
+  AddProgram("Marker.exe");
+  quarnel::bar::TQuarnBar bar;
+  ASSERT_TRUE(bar.AddPlugin(BinPath("toolfan.dll")));
+  HWND w = bar.SlotAt(0).plugin_window();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(GetParent(w), bar.SlotAt(0).hwnd());
+  EXPECT_EQ(bar.SlotAt(0).PluginWidth(), 25);
+  toolbar = FindWindowExA(w, nullptr, TOOLBARCLASSNAMEA, nullptr);
+  ASSERT_NE(toolbar, nullptr);
+  EXPECT_EQ(OpenMenu(Choose("Marker")).Captions(), (std::set<std::string>{"Marker"}));
+  EXPECT_TRUE(PumpUntil([&] { return fs::exists(Addons() + "\\Marker.ran"); }, 10000));
+  bar.CloseAll();
+  EXPECT_FALSE(IsWindow(w));
+}
+#endif
 
 }  // namespace
