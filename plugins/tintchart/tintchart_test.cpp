@@ -11,6 +11,8 @@
 #include "core/color_text.h"
 #include "plugin/quarnapi.h"
 #include "testing/debug_log.h"
+#include "testing/paths.h"
+#include "testing/service_host_process.h"
 #include "testing/fake_slot.h"
 #include "testing/pixels.h"
 #include "testing/plugin_library.h"
@@ -212,6 +214,60 @@ TEST_F(Tintchart, AboutOpensOnceFromTheMenuAndClosesWithTheModule) {
   EXPECT_EQ(FindAbout(), about) << "the same window again";
   chart.CloseModule();
   EXPECT_FALSE(IsWindow(about));
+}
+
+// The bar host, when this build has it: the chart in a real bar, beside the clock.
+class InTheBar : public Tintchart {
+ protected:
+  static HWND FindChild(HWND parent, const char* cls) {
+    HWND found = nullptr;
+    for (HWND c = GetWindow(parent, GW_CHILD); c && !found; c = GetWindow(c, GW_HWNDNEXT)) {
+      char name[64] = "";
+      GetClassNameA(c, name, sizeof name);
+      found = std::string(name) == cls ? c : FindChild(c, cls);
+    }
+    return found;
+  }
+};
+
+TEST_F(InTheBar, RunsBesideTheClockShowingTheScheme) {
+  for (const char* needed : {"quarnbar.exe", "tickface.dll"})
+    if (GetFileAttributesA(BinPath(needed).c_str()) == INVALID_FILE_ATTRIBUTES)
+      GTEST_SKIP() << needed << " is not part of this build";
+  TempDir tmp;
+  WriteFile(tmp / "bar.lst", BinPath("tickface.dll") + "\r\n" + BinPath("tintchart.dll") + "\r\n");
+  std::string command = "\"" + BinPath("quarnbar.exe");
+  command += "\" /list \"" + (tmp / "bar.lst") + "\"";
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  CloseHandle(pi.hThread);
+
+  HWND clock = nullptr, chart_window = nullptr, bar = nullptr;
+  const bool up = PumpUntil([&] {
+    for (HWND top : TopLevelWindowsOf(pi.dwProcessId)) {
+      HWND c = FindChild(top, "TTickfaceMainWnd"), t = FindChild(top, "TTintchartMainWnd");
+      if (c && t) clock = c, chart_window = t, bar = top;
+    }
+    return chart_window && IsWindowVisible(chart_window);
+  }, 15000);
+  if (up) {
+    PumpFor(300);  // the bar lays its slots out and paints
+    RECT cr, tr;
+    GetWindowRect(clock, &cr);
+    GetWindowRect(chart_window, &tr);
+    EXPECT_EQ(tr.right - tr.left, 200);
+    EXPECT_GE(tr.left, cr.right) << "after the clock in the bar";
+    EXPECT_EQ(tr.top, cr.top);
+    WindowPixels screen(GetDesktopWindow());
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(screen.At(tr.left + kSwatchCentres[i].x, tr.top + kSwatchCentres[i].y), first[i]) << kKeys[i];
+    PostMessageA(bar, WM_CLOSE, 0, 0);
+  }
+  EXPECT_TRUE(up) << "both plug-ins in the bar";
+  if (WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 99);
+  CloseHandle(pi.hProcess);
 }
 
 }  // namespace
