@@ -115,7 +115,10 @@ TEST(EntryText, SystemIdTable) {
 class Target {
  public:
   explicit Target(std::string args = "") {
-    std::string cmd = "\"" + BinPath("zaptarget.exe") + "\" " + args;
+    std::string cmd = "\"";
+    cmd += BinPath("zaptarget.exe");
+    cmd += "\" ";
+    cmd += args;
     STARTUPINFOA si{};
     si.cb = sizeof si;
     ok_ = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_);
