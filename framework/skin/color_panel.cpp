@@ -215,6 +215,7 @@ LRESULT TColorPanel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:  // the second press of a quick pair is still a press
       SetCapture(hwnd());
       if (OnMouseDown) OnMouseDown(*this, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
       return 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "skin/color_panel.h"
@@ -401,6 +402,59 @@ TEST_F(PanelTest, MouseEnterAndLeaveOnlyInTheFullPanel) {
   MoveMouseTo(300, 150);
   PumpFor(200);
   EXPECT_EQ(events, (std::vector<std::string>{"full enter", "full leave"}));
+}
+
+void MouseButton(DWORD flags) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = flags;
+  SendInput(1, &in, sizeof in);
+}
+
+TEST_F(PanelTest, FlatButtonClicksOnlyWhenReleasedOverThePanel) {
+  TColorPanel& p = Add(PanelVariant::NoNotification, 20, 20, 40, 20);
+  std::vector<std::string> events;
+  p.OnMouseDown = [&](TColorPanel&, int x, int y) { events.push_back("down " + std::to_string(x) + "," + std::to_string(y)); };
+  p.OnMouseUp = [&](TColorPanel&, int, int) { events.push_back("up"); };
+  p.OnClick = [&](TColorPanel&) { events.push_back("click"); };
+  MoveMouseTo(30, 25);
+  PumpFor(30);
+  MouseButton(MOUSEEVENTF_LEFTDOWN);
+  MouseButton(MOUSEEVENTF_LEFTUP);
+  ASSERT_TRUE(PumpUntil([&] { return events.size() >= 3; }, 3000));
+  EXPECT_EQ(events, (std::vector<std::string>{"down 10,5", "up", "click"}));
+
+  events.clear();
+  MouseButton(MOUSEEVENTF_LEFTDOWN);
+  ASSERT_TRUE(PumpUntil([&] { return events.size() == 1; }, 3000));
+  MoveMouseTo(300, 150);
+  PumpFor(30);
+  MouseButton(MOUSEEVENTF_LEFTUP);
+  ASSERT_TRUE(PumpUntil([&] { return events.size() == 2; }, 3000));
+  PumpFor(50);
+  EXPECT_EQ(events.back(), "up") << "pressed on the panel, released elsewhere: no click";
+}
+
+TEST_F(PanelTest, BasicPanelBevelColoursRepaintAtOnceEvenWhenUnchanged) {
+  TColorPanel& p = Add(PanelVariant::Basic, 4, 4, 20, 10);
+  Colour(p);
+  Settle();
+  ASSERT_EQ(WindowPixels(p.hwnd()).At(0, 0), kTop);
+  p.SetTopColor(kInk);
+  EXPECT_EQ(WindowPixels(p.hwnd()).At(0, 0), kInk) << "no message loop in between";
+  ValidateRect(p.hwnd(), nullptr);
+  // Cover the bevel pixel with another colour behind the panel's back; an unchanged value still
+  // repaints, so the bevel comes back at once.
+  HDC dc = GetDC(p.hwnd());
+  SetPixel(dc, 0, 0, kFrame);
+  ReleaseDC(p.hwnd(), dc);
+  p.SetTopColor(kInk);
+  EXPECT_EQ(WindowPixels(p.hwnd()).At(0, 0), kInk);
+  // The Basic panel has no scheme and no outer border.
+  p.SetQuarnColors(true);
+  p.SetOuterBorder(true);
+  EXPECT_FALSE(p.QuarnColors());
+  EXPECT_FALSE(p.OuterBorder());
 }
 
 }  // namespace
