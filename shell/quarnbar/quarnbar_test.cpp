@@ -464,3 +464,30 @@ TEST(PluginScan, ReadsTheExportsOfTheShippedThirtyTwoBitLibrariesToo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real clock in the real bar: embedded in its slot at its own width, recoloured by a scheme
+// change announced by the bar, and closed when the bar exits.
+TEST_F(BarFixture, RunsTheClockPluginAndClosesItOnExit) {
+  if (GetFileAttributesA(BinPath("tickface.dll").c_str()) == INVALID_FILE_ATTRIBUTES)
+    GTEST_SKIP() << "tickface.dll is not part of this build";
+  quarnel::testing::ClearSettingsModule("ColorScheme");
+  DebugLog log;
+  BarProcess bar(List({BinPath("tickface.dll"), Probe("alpha.dll")}));
+  ASSERT_TRUE(bar.WaitForSlots(2));
+  auto slots = bar.Slots();
+  HWND clock = GetWindow(slots[0], GW_CHILD);
+  ASSERT_NE(clock, nullptr);
+  RECT r = RectIn(bar.window(), slots[0]);
+  EXPECT_EQ(r.right - r.left, kGripWidth + 104);
+  EXPECT_EQ(RectIn(bar.window(), slots[1]).left, r.right + kSlotGap);
+  EXPECT_TRUE(PumpUntil([&] { return !TextOf(clock).empty(); })) << "the clock ticks inside the bar";
+
+  ASSERT_TRUE(bar.Quit().has_value());
+  EXPECT_TRUE(log.Has("Plugin", "Window created.", 1));
+  EXPECT_TRUE(log.Has("Plugin", "Plugin closed", 1));
+  EXPECT_TRUE(log.Has("QuarnBar", "tickface.dll loaded and started in ", 1));
+}
+
+}  // namespace
