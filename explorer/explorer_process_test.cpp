@@ -68,7 +68,7 @@ TEST(TolvaProcess, UpperCaseBSwitchStartsInTheWebViewAtTheAddress) {
   EXPECT_TRUE(IsWindowVisible(Descendant(main, idPageControl)));
   EXPECT_FALSE(IsWindowVisible(Descendant(main, idtbStandard)));
   wchar_t address[64] = L"";
-  GetWindowTextW(Descendant(main, idIEUrl), address, 64);
+  SendMessageW(Descendant(main, idIEUrl), WM_GETTEXT, 64, LPARAM(address));
   EXPECT_STREQ(address, L"about:blank");
   PostMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);

@@ -4,6 +4,7 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "file_filter.h"
@@ -174,6 +175,9 @@ void TPTShellList::ReadDetails(Item& item) {
 void TPTShellList::WatchFolder() {
   StopWatching();
   if (path_.empty()) return;
+  std::wstring parent = path_.substr(0, path_.find_last_of(L'\\'));
+  if (parent.size() == 2) parent += L'\\';
+  if (parent != path_) parent_change_ = FindFirstChangeNotificationW(parent.c_str(), FALSE, FILE_NOTIFY_CHANGE_DIR_NAME);
   change_ = FindFirstChangeNotificationW(path_.c_str(), FALSE,
                                          FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
                                              FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE);
@@ -181,12 +185,24 @@ void TPTShellList::WatchFolder() {
 
 void TPTShellList::StopWatching() {
   if (change_ != INVALID_HANDLE_VALUE) FindCloseChangeNotification(change_);
-  change_ = INVALID_HANDLE_VALUE;
+  if (parent_change_ != INVALID_HANDLE_VALUE) FindCloseChangeNotification(parent_change_);
+  change_ = parent_change_ = INVALID_HANDLE_VALUE;
 }
 
 void TPTShellList::CheckFolder() {
   if (path_.empty()) return;
-  if (GetFileAttributesW(path_.c_str()) == INVALID_FILE_ATTRIBUTES) {
+  const bool changed = change_ != INVALID_HANDLE_VALUE && WaitForSingleObject(change_, 0) == WAIT_OBJECT_0;
+  const bool names = parent_change_ != INVALID_HANDLE_VALUE && WaitForSingleObject(parent_change_, 0) == WAIT_OBJECT_0;
+  // Our own watch keeps a deleted folder pending until it lets go, so let go before looking.
+  if (changed || names) StopWatching();
+  // A folder deleted while something still holds it open lingers as "delete pending": it can
+  // no longer be opened, which is what tells it from a folder that is still there.
+  HANDLE probe = CreateFileW(path_.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const bool gone = probe == INVALID_HANDLE_VALUE &&
+                    (GetLastError() == ERROR_ACCESS_DENIED || GetFileAttributesW(path_.c_str()) == INVALID_FILE_ATTRIBUTES);
+  if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
+  if (gone) {
     // The shown folder is gone: move to the nearest folder that still exists.
     StopWatching();
     Pidl up = folder_.Parent();
@@ -201,10 +217,8 @@ void TPTShellList::CheckFolder() {
     }
     return;
   }
-  if (change_ != INVALID_HANDLE_VALUE && WaitForSingleObject(change_, 0) == WAIT_OBJECT_0) {
-    FindNextChangeNotification(change_);
-    Refresh();
-  }
+  if (changed || names) WatchFolder();
+  if (changed) Refresh();
 }
 
 void TPTShellList::SetViewStyle(DWORD view) {
@@ -270,8 +284,27 @@ bool TPTShellList::ItemIsFileSystem(int index) const {
 int TPTShellList::ItemIcon(int index, bool) {
   if (index < 0 || index >= Count()) return 0;
   Item& item = items_[index];
-  // The system lists keep one index for both sizes.
-  if (item.icon_small < 0) item.icon_small = item.icon_large = IconIndex(folder_.Append(item.child.get()), true);
+  // The system lists keep one index for both sizes. Icon views lay out every item, so asking the
+  // shell per file would read each of them from disk; files of one type share their icon, only
+  // programs, icons and links carry their own.
+  if (item.icon_small < 0) {
+    static std::unordered_map<std::wstring, int> by_type;
+    const auto dot = item.name.find_last_of(L'.');
+    std::wstring key = item.folder ? L"<folder>" : dot == std::wstring::npos ? L"<none>" : Lower(item.name.substr(dot));
+    static const std::unordered_set<std::wstring> own = {L".exe", L".ico", L".lnk", L".cur", L".ani", L".url", L".dll"};
+    if (!item.file_system || own.count(key)) {
+      item.icon_small = IconIndex(folder_.Append(item.child.get()), true);
+    } else if (auto it = by_type.find(key); it != by_type.end()) {
+      item.icon_small = it->second;
+    } else {
+      SHFILEINFOW fi{};
+      const std::wstring probe = item.folder ? L"folder" : L"file" + (key[0] == L'.' ? key : L"");
+      SHGetFileInfoW(probe.c_str(), item.folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL, &fi, sizeof(fi),
+                     SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+      item.icon_small = by_type[key] = fi.iIcon;
+    }
+    item.icon_large = item.icon_small;
+  }
   return item.icon_small;
 }
 

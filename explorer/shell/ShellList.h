@@ -86,6 +86,8 @@ class TPTShellList : public TNotifyTarget {
   std::vector<Item> items_;
   std::wstring read_error_;
   HANDLE change_ = INVALID_HANDLE_VALUE;
+  // The parent's folder names: a watch on the folder itself would keep it from being deleted.
+  HANDLE parent_change_ = INVALID_HANDLE_VALUE;
 };
 
 }  // namespace tolva::shell
