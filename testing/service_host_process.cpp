@@ -6,7 +6,9 @@
 namespace quarnel::testing {
 
 ServiceHostProcess::ServiceHostProcess(const std::string& module) {
-  std::string command = "\"" + BinPath("servicehost.exe") + "\" \"" + module + "\"";
+  std::string command = BinPath("servicehost.exe");
+  command.insert(0, 1, '"');
+  command += "\" \"" + module + "\"";
   STARTUPINFOA si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};

@@ -213,7 +213,9 @@ TEST(DropShadow, LimitsFirstRowsAndColumnsStayUnshadowed) {
     DropShadow(p.view(), kWhite, 0, 0);
     for (int y = 0; y < 10; ++y)
       for (int x = 0; x < 10; ++x) {
-        if (x != 1 || y != 1) EXPECT_EQ(p.At(x, y), kWhite) << x << "," << y;
+        if (x != 1 || y != 1) {
+          EXPECT_EQ(p.At(x, y), kWhite) << x << "," << y;
+        }
       }
   }
   {
@@ -267,7 +269,9 @@ TEST(PixelKernels, RandomPicturesMatchTheFormulas) {
       for (int x = 0; x < 37; ++x) {
         const Rgb expected = y < 7 ? Mix(before.At(x, y), other.At(x, y), amount) : before.At(x, y);
         ASSERT_EQ(target.At(x, y), expected) << "blend " << amount << " at " << x << "," << y;
-        if (y < 7) ASSERT_EQ(target.Fourth(x, y), 0);
+        if (y < 7) {
+          ASSERT_EQ(target.Fourth(x, y), 0);
+        }
       }
     EXPECT_TRUE(target.GuardsIntact());
 

@@ -179,27 +179,9 @@ void TColorPanel::Paint(HDC dc, const RECT& client) {
 }
 
 LRESULT TColorPanel::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  LRESULT result;
+  if (HandlePaint(msg, wp, [this](HDC dc, const RECT& client) { Paint(dc, client); }, result)) return result;
   switch (msg) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd(), &ps);
-      RECT client;
-      GetClientRect(hwnd(), &client);
-      {
-        win::BufferedPaint buffer(dc, client.right, client.bottom);
-        Paint(buffer.dc(), client);
-      }
-      EndPaint(hwnd(), &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT: {
-      RECT client;
-      GetClientRect(hwnd(), &client);
-      Paint(reinterpret_cast<HDC>(wp), client);
-      return 0;
-    }
     case WM_MOUSEMOVE:
       if (variant_ == PanelVariant::Full && !mouse_inside_) {
         mouse_inside_ = true;

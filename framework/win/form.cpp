@@ -73,27 +73,9 @@ void Form::PaintContent(HDC dc, const RECT& client) {
 }
 
 LRESULT Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  LRESULT result;
+  if (HandlePaint(msg, wp, [this](HDC dc, const RECT& client) { PaintContent(dc, client); }, result)) return result;
   switch (msg) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd(), &ps);
-      RECT client;
-      GetClientRect(hwnd(), &client);
-      {
-        BufferedPaint buffer(dc, client.right, client.bottom);
-        PaintContent(buffer.dc(), client);
-      }
-      EndPaint(hwnd(), &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT: {
-      RECT client;
-      GetClientRect(hwnd(), &client);
-      PaintContent(reinterpret_cast<HDC>(wp), client);
-      return 0;
-    }
     case WM_SHOWWINDOW:
       if (wp && lp == 0) {
         LRESULT r = Default(msg, wp, lp);

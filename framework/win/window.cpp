@@ -1,5 +1,7 @@
 #include "win/window.h"
 
+#include "win/gdi.h"
+
 #include <set>
 #include <string>
 
@@ -104,6 +106,33 @@ void Window::SetTimerInterval(UINT_PTR id, UINT ms) {
     KillTimer(hwnd_, id);
   else
     SetTimer(hwnd_, id, ms, nullptr);
+}
+
+bool Window::HandlePaint(UINT msg, WPARAM wp, const std::function<void(HDC, const RECT&)>& paint, LRESULT& result) {
+  RECT client;
+  switch (msg) {
+    case WM_ERASEBKGND:
+      result = 1;
+      return true;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd_, &ps);
+      GetClientRect(hwnd_, &client);
+      {
+        BufferedPaint buffer(dc, client.right, client.bottom);
+        paint(buffer.dc(), client);
+      }
+      EndPaint(hwnd_, &ps);
+      result = 0;
+      return true;
+    }
+    case WM_PRINTCLIENT:
+      GetClientRect(hwnd_, &client);
+      paint(reinterpret_cast<HDC>(wp), client);
+      result = 0;
+      return true;
+  }
+  return false;
 }
 
 LRESULT Window::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {

@@ -65,6 +65,10 @@ class Window {
   void Create(const WindowSpec& spec);
   virtual LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
   LRESULT Default(UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcA(hwnd_, msg, wp, lp); }
+  // Answers the paint messages with `paint` drawing the whole client area: into an off-screen
+  // buffer for WM_PAINT (no flicker, no separate erase), straight into the given DC for
+  // WM_PRINTCLIENT. Sets `result` and answers true when `msg` was one of them.
+  bool HandlePaint(UINT msg, WPARAM wp, const std::function<void(HDC, const RECT&)>& paint, LRESULT& result);
   // Called once the HWND exists (from WM_CREATE), before CreateWindow returns.
   virtual void OnCreate() {}
 

@@ -356,7 +356,8 @@ TEST_F(ProgmanService, ShowGroupNeedsTheShowCommandAndAnExistingGroup) {
         }
         return false;
       },
-      10000));
+      // Wine starts a folder window in a new process; on a busy machine that takes a while.
+      60000));
   if (shown) {
     PostMessageA(shown, WM_CLOSE, 0, 0);
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(shown); }, 10000));

@@ -11,13 +11,6 @@
 
 namespace {
 
-// Text results stay valid until the next call on the same thread.
-const char* KeepText(std::string text) {
-  thread_local std::string result;
-  result = std::move(text);
-  return result.c_str();
-}
-
 // Splits "file args" the way the shell's run box does: a quoted first part, else the longest
 // prefix that names an existing file, else the first word.
 void SplitCommand(const std::string& text, std::string& file, std::string& params) {
@@ -56,30 +49,6 @@ bool ShellRun(const std::string& file, const std::string& params) {
 
 QUARNEL_EXPORT(void) LoadColorScheme(ColorScheme* scheme) {
   if (scheme) quarnel::store::LoadCachedColorScheme(scheme);
-}
-
-QUARNEL_EXPORT(const char*) LoadSettingA(const char* module, const char* key, const char* default_value) {
-  return KeepText(quarnel::store::LoadTextOr(module, key, default_value));
-}
-
-QUARNEL_EXPORT(std::int32_t) LoadSettingB(const char* module, const char* key, std::int32_t default_value) {
-  return quarnel::store::LoadInt(module, key, default_value);
-}
-
-QUARNEL_EXPORT(std::uint32_t) LoadSettingC(const char* module, const char* key, std::int32_t default_value) {
-  return quarnel::store::LoadBool(module, key, default_value != 0) ? 1 : 0;
-}
-
-QUARNEL_EXPORT(void) SaveSettingA(const char* module, const char* key, const char* value) {
-  quarnel::store::SaveText(module, key, value);
-}
-
-QUARNEL_EXPORT(void) SaveSettingB(const char* module, const char* key, std::int32_t value) {
-  quarnel::store::SaveInt(module, key, value);
-}
-
-QUARNEL_EXPORT(void) SaveSettingC(const char* module, const char* key, std::int32_t value) {
-  quarnel::store::SaveBool(module, key, value != 0);
 }
 
 QUARNEL_EXPORT(void) SendDebugMessage(const char* module, const char* text, std::int32_t level) {

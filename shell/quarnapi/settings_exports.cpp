@@ -1,4 +1,5 @@
-// TolvaReg.dll: the explorer's six setting operations, on the same store as QuarnAPI.
+// The six setting operations, compiled into both QuarnAPI.dll and TolvaReg.dll: the shell's
+// plug-ins and the explorer read and write the same store the same way.
 #include <cstdint>
 #include <string>
 
@@ -6,6 +7,7 @@
 #include "store.h"
 
 QUARNEL_EXPORT(const char*) LoadSettingA(const char* module, const char* key, const char* default_value) {
+  // Text results stay valid until the next call on the same thread.
   thread_local std::string result;
   result = quarnel::store::LoadTextOr(module, key, default_value);
   return result.c_str();
