@@ -45,6 +45,20 @@ void Window::UnregisterClasses() {
   RegisteredClasses().clear();
 }
 
+WindowSpec CenteredToolWindow(const char* class_name, const char* caption, int width, int height,
+                              DWORD extra_style) {
+  WindowSpec spec;
+  spec.class_name = class_name;
+  spec.caption = caption;
+  spec.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | extra_style;
+  spec.ex_style = WS_EX_TOOLWINDOW;
+  spec.width = width;
+  spec.height = height;
+  spec.x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  spec.y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  return spec;
+}
+
 Window::~Window() {
   if (hwnd_ && IsWindow(hwnd_)) {
     HWND h = hwnd_;

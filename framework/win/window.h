@@ -24,6 +24,10 @@ struct WindowSpec {
   HCURSOR cursor = nullptr;  // arrow when null
 };
 
+// A captioned tool window centred on the screen: how the plug-ins' settings and about windows open.
+WindowSpec CenteredToolWindow(const char* class_name, const char* caption, int width, int height,
+                              DWORD extra_style = 0);
+
 class Window {
  public:
   Window() = default;

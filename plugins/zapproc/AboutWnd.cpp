@@ -10,16 +10,7 @@ TAboutWnd::TAboutWnd()
     : lblName(RECT{10, 12, 190, 34}, "zapproc", Font("Tahoma", -16, true), RGB(0, 0, 0), quarnel::win::Align::Center),
       lblVersion(RECT{10, 38, 190, 54}, "version 0.4.7.8", Font("Tahoma", -11), RGB(0, 0, 0),
                  quarnel::win::Align::Center) {
-  quarnel::win::WindowSpec spec;
-  spec.class_name = "TZapprocAboutWnd";
-  spec.caption = "about zapproc";
-  spec.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  spec.ex_style = WS_EX_TOOLWINDOW;
-  spec.width = 206;
-  spec.height = 130;
-  spec.x = (GetSystemMetrics(SM_CXSCREEN) - spec.width) / 2;
-  spec.y = (GetSystemMetrics(SM_CYSCREEN) - spec.height) / 2;
-  Create(spec);
+  Create(quarnel::win::CenteredToolWindow("TZapprocAboutWnd", "about zapproc", 206, 130));
   if (!hwnd()) throw std::runtime_error("about window not created");
   AddGraphic(&lblName);
   AddGraphic(&lblVersion);

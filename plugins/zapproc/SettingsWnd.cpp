@@ -11,16 +11,7 @@ namespace zapproc {
 TSettingsWnd::TSettingsWnd() {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
   InitCommonControlsEx(&icc);
-  quarnel::win::WindowSpec spec;
-  spec.class_name = "TZapprocSettingsWnd";
-  spec.caption = "zapproc settings";
-  spec.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-  spec.ex_style = WS_EX_TOOLWINDOW;
-  spec.width = 231;
-  spec.height = 251;
-  spec.x = (GetSystemMetrics(SM_CXSCREEN) - spec.width) / 2;
-  spec.y = (GetSystemMetrics(SM_CYSCREEN) - spec.height) / 2;
-  Create(spec);
+  Create(quarnel::win::CenteredToolWindow("TZapprocSettingsWnd", "zapproc settings", 231, 251, WS_CLIPCHILDREN));
   if (!hwnd()) throw std::runtime_error("settings window not created");
 
   //         class       text                                    style                          x    y    w    h   id
