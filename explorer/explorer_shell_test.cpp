@@ -1,5 +1,9 @@
 // The shell controls on real folders: tree, list and combo in step, typed addresses, folders
 // that change or vanish, rename in place and shell verbs.
+#include <shlwapi.h>
+
+#include <algorithm>
+
 #include "explorer_fixture.h"
 #include "testing/pump.h"
 
@@ -87,6 +91,90 @@ void CALLBACK CloseMessageBox(HWND, UINT, UINT_PTR id, DWORD) {
   GetDlgItemTextW(box, 0xFFFF, text, 512);
   g_box_text = text;
   PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+// Names and kinds as the shell itself gives them for the children of `folder`.
+std::vector<std::pair<std::wstring, bool>> ShellChildren(const std::wstring& folder) {
+  std::vector<std::pair<std::wstring, bool>> out;
+  shell::ComPtr<IShellFolder> sf = shell::BindFolder(shell::ParseAddress(folder));
+  shell::ComPtr<IEnumIDList> items;
+  if (!sf || sf->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, items.put()) != S_OK) return out;
+  LPITEMIDLIST raw = nullptr;
+  while (items->Next(1, &raw, nullptr) == S_OK) {
+    shell::Pidl child(raw);
+    LPCITEMIDLIST id = child.get();
+    SFGAOF attrs = SFGAO_FOLDER | SFGAO_STREAM;
+    sf->GetAttributesOf(1, &id, &attrs);
+    STRRET sr{};
+    wchar_t name[MAX_PATH] = L"";
+    if (SUCCEEDED(sf->GetDisplayNameOf(id, SHGDN_INFOLDER, &sr))) StrRetToBufW(&sr, id, name, MAX_PATH);
+    out.emplace_back(name, (attrs & SFGAO_FOLDER) && !(attrs & SFGAO_STREAM));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_F(ExplorerTest, AFileSystemFolderListsWhatTheShellShows) {
+  // Read straight from the directory, the list must still show the shell's names and kinds:
+  // extensions as the shell shows them per type, folders with dots, no hidden files.
+  TfmMain& f = *form_;
+  const std::wstring dir = root_ + L"\\mixed";
+  ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
+  CreateDirectoryW((dir + L"\\v1.2").c_str(), nullptr);
+  const std::pair<const wchar_t*, std::string> files[] = {
+      {L"Notes", "n"}, {L"UPPER.TXT", "four"}, {L"lower.txt", "x"}, {L"hidden.txt", "h"},
+      {L"archive.zip", std::string("PK\5\6", 4) + std::string(18, '\0')}, {L"two.dots.doc", "d"}};
+  for (const auto& [name, bytes] : files) {
+    HANDLE h = CreateFileW((dir + L"\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(h, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+    CloseHandle(h);
+  }
+  SetFileAttributesW((dir + L"\\hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+  {
+    shell::ComPtr<IShellLinkW> link;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.put_void()));
+    link->SetPath((root_ + L"\\a.txt").c_str());
+    shell::ComPtr<IPersistFile> file;
+    ASSERT_HRESULT_SUCCEEDED(link->QueryInterface(IID_IPersistFile, file.put_void()));
+    ASSERT_HRESULT_SUCCEEDED(file->Save((dir + L"\\shortcut.lnk").c_str(), TRUE));
+  }
+  BrowseTo(dir);
+
+  std::vector<std::pair<std::wstring, bool>> shown;
+  for (int i = 0; i < f.lv2->Count(); ++i) shown.emplace_back(f.lv2->ItemName(i), f.lv2->ItemIsFolder(i));
+  ASSERT_FALSE(shown.empty());
+  EXPECT_TRUE(shown.front().second && shown.front().first == L"v1.2") << "folders come first";
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, ShellChildren(dir));
+  EXPECT_EQ(IndexOf(L"hidden.txt"), -1);
+
+  // Every item still reaches its own file through the shell.
+  std::vector<std::wstring> paths;
+  for (int i = 0; i < f.lv2->Count(); ++i) paths.push_back(f.lv2->ItemPath(i));
+  std::sort(paths.begin(), paths.end());
+  const std::vector<std::wstring> expected = {dir + L"\\Notes", dir + L"\\UPPER.TXT", dir + L"\\archive.zip",
+                                              dir + L"\\lower.txt", dir + L"\\shortcut.lnk", dir + L"\\two.dots.doc",
+                                              dir + L"\\v1.2"};
+  std::vector<std::wstring> sorted_expected = expected;
+  std::sort(sorted_expected.begin(), sorted_expected.end());
+  EXPECT_EQ(paths, sorted_expected);
+
+  // Details come from the directory too: size and type as the shell words them.
+  f.menus.miViewDetails->Click();
+  int upper = -1;
+  for (int i = 0; i < f.lv2->Count(); ++i)
+    if (f.lv2->ItemPath(i) == dir + L"\\UPPER.TXT") upper = i;
+  ASSERT_GE(upper, 0);
+  wchar_t text[128] = L"";
+  ListView_GetItemText(f.lv2->Handle(), upper, 1, text, 128);
+  wchar_t one_kb[64] = L"";
+  StrFormatKBSizeW(4, one_kb, 64);
+  EXPECT_STREQ(text, one_kb);
+  SHFILEINFOW fi{};
+  SHGetFileInfoW((dir + L"\\UPPER.TXT").c_str(), 0, &fi, sizeof(fi), SHGFI_TYPENAME);
+  ListView_GetItemText(f.lv2->Handle(), upper, 2, text, 128);
+  EXPECT_STREQ(text, fi.szTypeName);
 }
 
 TEST_F(ExplorerTest, AnAddressThatDoesNotExistIsReportedAndNothingMoves) {

@@ -1,5 +1,6 @@
 // Opens a folder of 10,000 files in the real main window and reports how long the first screen
-// of items takes, and how long the window then needs for a jump to the end and a style change.
+// of items takes; then, in each view style, how long the switch to it, a page down, a jump to
+// the end, a resize of the window and a re-read of the folder take, each until redrawn.
 #include <windows.h>
 #include <objbase.h>
 
@@ -41,7 +42,8 @@ int wmain(int argc, wchar_t** argv) {
     HANDLE h = CreateFileW((folder + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     CloseHandle(h);
   }
-  double first = 0, end = 0, details = 0, refresh = 0;
+  struct Figures { double show, page, end, resize, reread; } per_style[4]{};
+  double first = 0;
   int count = 0;
   {
     tolva::TfmMain form;
@@ -51,25 +53,40 @@ int wmain(int argc, wchar_t** argv) {
     form.nav.BrowsePath(folder);
     UpdateWindow(form.Handle());
     RedrawWindow(form.lv2->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    LARGE_INTEGER b = Now();
-    first = Ms(a, b);
+    first = Ms(a, Now());
     count = form.lv2->Count();
     Drain();
-    a = Now();
-    ListView_EnsureVisible(form.lv2->Handle(), count - 1, FALSE);
-    UpdateWindow(form.lv2->Handle());
-    b = Now();
-    end = Ms(a, b);
-    a = Now();
-    form.menus.miViewDetails->Click();
-    UpdateWindow(form.lv2->Handle());
-    b = Now();
-    details = Ms(a, b);
-    a = Now();
-    form.lv2->Refresh();
-    UpdateWindow(form.lv2->Handle());
-    b = Now();
-    refresh = Ms(a, b);
+    HWND list = form.lv2->Handle();
+    // Each style: switching to it, a page down, a jump to the end, and a resize of the window.
+    tolva::TMenuItem* styles[4] = {form.menus.miViewIcons, form.menus.miViewSmallIcons, form.menus.miViewList,
+                                   form.menus.miViewDetails};
+    for (int k = 0; k < 4; ++k) {
+      Figures& f = per_style[k];
+      a = Now();
+      styles[k]->Click();
+      UpdateWindow(list);
+      f.show = Ms(a, Now());
+      a = Now();
+      SendMessageW(list, WM_KEYDOWN, VK_NEXT, 0);
+      UpdateWindow(list);
+      f.page = Ms(a, Now());
+      a = Now();
+      ListView_EnsureVisible(list, count - 1, FALSE);
+      UpdateWindow(list);
+      f.end = Ms(a, Now());
+      RECT r;
+      GetWindowRect(form.Handle(), &r);
+      a = Now();
+      SetWindowPos(form.Handle(), nullptr, 0, 0, r.right - r.left - 40, r.bottom - r.top - 30, SWP_NOMOVE | SWP_NOZORDER);
+      UpdateWindow(form.Handle());
+      f.resize = Ms(a, Now());
+      SetWindowPos(form.Handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
+      Drain();
+      a = Now();
+      form.lv2->Refresh();
+      UpdateWindow(list);
+      f.reread = Ms(a, Now());
+    }
   }
   for (int i = 0; i < files; ++i) {
     wchar_t name[64];
@@ -79,9 +96,11 @@ int wmain(int argc, wchar_t** argv) {
   RemoveDirectoryW(folder.c_str());
   std::printf("items shown:                 %d\n", count);
   std::printf("open folder, first screen:   %.0f ms\n", first);
-  std::printf("jump to last item, redrawn:  %.0f ms\n", end);
-  std::printf("switch to Details, redrawn:  %.0f ms\n", details);
-  std::printf("re-read (change refresh):    %.0f ms\n", refresh);
+  std::printf("%-12s %8s %8s %8s %8s %8s  (ms, redrawn)\n", "style", "switch", "page", "to end", "resize", "re-read");
+  const char* names[4] = {"Icons", "Small Icons", "List", "Details"};
+  for (int k = 0; k < 4; ++k)
+    std::printf("%-12s %8.0f %8.0f %8.0f %8.0f %8.0f\n", names[k], per_style[k].show, per_style[k].page,
+                per_style[k].end, per_style[k].resize, per_style[k].reread);
   OleUninitialize();
   return 0;
 }

@@ -53,6 +53,19 @@ TPTShellList::TPTShellList(HWND parent, UINT id, TShellNavigation& nav) : nav_(n
   SetTimer(hwnd_, kWatchTimer, kWatchMs, nullptr);
 }
 
+// Icon views place every item again when the count, the style or the size changes; with drawing
+// on, the control invalidates each item as it moves it, seconds for a large folder. Holds nest:
+// a change of size can arrive while the style changes.
+TPTShellList::HeldDrawing::HeldDrawing(TPTShellList& list) : list_(list) {
+  if (list_.drawing_held_++ == 0) SendMessageW(list_.hwnd_, WM_SETREDRAW, FALSE, 0);
+}
+
+TPTShellList::HeldDrawing::~HeldDrawing() {
+  if (--list_.drawing_held_ > 0) return;
+  SendMessageW(list_.hwnd_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list_.hwnd_, nullptr, TRUE);
+}
+
 TPTShellList::~TPTShellList() {
   StopWatching();
   if (IsWindow(hwnd_)) {
@@ -81,63 +94,24 @@ void TPTShellList::Read(const std::vector<std::wstring>& keep_selected) {
   ListView_SetItemState(hwnd_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
   ListView_SetItemCountEx(hwnd_, 0, 0);
   items_.clear();
+  name_rules_.clear();
   read_error_.clear();
   shell_folder_ = BindFolder(folder_);
-  ComPtr<IEnumIDList> children;
-  HRESULT hr = shell_folder_ ? shell_folder_->EnumObjects(hwnd_, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, children.put())
-                             : E_FAIL;
-  if (FAILED(hr)) {
+  const std::vector<std::wstring> masks = SplitMasks(filter_);
+  if (!shell_folder_) {
     read_error_ = L"The folder cannot be read.";
-  } else if (hr == S_OK && children) {
-    const std::vector<std::wstring> masks = SplitMasks(filter_);
-    const bool everything = ShowsEverything(masks);
-    // The file system decides which names a mask matches (as a directory listing would), so
-    // the list agrees with what a "dir" of the same masks shows.
-    std::unordered_set<std::wstring> matching;
-    if (!everything && !path_.empty()) {
-      for (const std::wstring& mask : masks) {
-        WIN32_FIND_DATAW fd;
-        std::wstring pattern = path_ + (path_.back() == L'\\' ? L"" : L"\\") + mask;
-        HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr, 0);
-        if (find == INVALID_HANDLE_VALUE) continue;
-        do matching.insert(Lower(fd.cFileName));
-        while (FindNextFileW(find, &fd));
-        FindClose(find);
-      }
-    }
-    LPITEMIDLIST batch[128];
-    ULONG got = 0;
-    while (children->Next(128, batch, &got) == S_OK || got > 0) {
-      for (ULONG k = 0; k < got; ++k) {
-        Item item;
-        item.child = Pidl(batch[k]);
-        LPCITEMIDLIST id = item.child.get();
-        SFGAOF attrs = SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_STREAM;
-        if (FAILED(shell_folder_->GetAttributesOf(1, &id, &attrs))) attrs = 0;
-        // Archives that the shell also opens as folders are files here.
-        item.folder = (attrs & SFGAO_FOLDER) && !(attrs & SFGAO_STREAM);
-        item.file_system = attrs & SFGAO_FILESYSTEM;
-        if (!everything && !item.folder) {
-          if (path_.empty()) {
-            const std::wstring name = NameOf(shell_folder_.get(), id, SHGDN_INFOLDER);
-            bool hit = false;
-            for (const std::wstring& mask : masks) hit = hit || PathMatchSpecW(name.c_str(), mask.c_str());
-            if (!hit) continue;
-          } else if (!matching.count(Lower(NameOf(shell_folder_.get(), id, SHGDN_INFOLDER | SHGDN_FORPARSING)))) {
-            continue;
-          }
-        }
-        item.name = NameOf(shell_folder_.get(), id, SHGDN_INFOLDER);
-        items_.push_back(std::move(item));
-      }
-      got = 0;
-    }
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-      if (a.folder != b.folder) return a.folder;
-      return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.name.c_str(), -1, b.name.c_str(), -1) == CSTR_LESS_THAN;
-    });
+  } else if (!ReadFileSystem(masks)) {
+    ReadNamespace(masks);
   }
-  ListView_SetItemCountEx(hwnd_, int(items_.size()), 0);
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.folder != b.folder) return a.folder;
+    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.name.c_str(), -1, b.name.c_str(), -1) == CSTR_LESS_THAN;
+  });
+  {
+    HeldDrawing hold(*this);
+    ListView_SetItemCountEx(hwnd_, int(items_.size()), 0);
+    if (ViewStyle() == LV_VIEW_ICON || ViewStyle() == LV_VIEW_SMALLICON) ListView_Arrange(hwnd_, LVA_DEFAULT);
+  }
   bool focused = false;
   for (const std::wstring& name : keep_selected)
     if (int i = Find(name); i >= 0) {
@@ -148,23 +122,172 @@ void TPTShellList::Read(const std::vector<std::wstring>& keep_selected) {
   if (on_change) on_change();
 }
 
+bool TPTShellList::ReadFileSystem(const std::vector<std::wstring>& masks) {
+  // Plain file-system folders are listed straight from the directory: asking the shell for the
+  // attributes and display name of each child costs a round trip per item, seconds for a
+  // large folder. Item ID lists are made only for the items that need one.
+  static constexpr GUID kFileSystemFolder = {0xf3364ba0, 0x65b9, 0x11ce, {0xa9, 0xba, 0x00, 0xaa, 0x00, 0x4a, 0xe8, 0x37}};
+  ComPtr<IPersist> persist;
+  CLSID kind{};
+  if (path_.empty() || folder_.IsDesktop() ||
+      FAILED(shell_folder_->QueryInterface(IID_IPersist, persist.put_void())) || FAILED(persist->GetClassID(&kind)) ||
+      !IsEqualGUID(kind, kFileSystemFolder))
+    return false;
+  std::unordered_set<std::wstring> matching;
+  const bool everything = ShowsEverything(masks);
+  if (!everything) {
+    // The file system decides which names a mask matches (as a directory listing would), so
+    // the list agrees with what a "dir" of the same masks shows.
+    for (const std::wstring& mask : masks) {
+      WIN32_FIND_DATAW fd;
+      HANDLE find = FindFirstFileExW(PathOf(mask).c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr, 0);
+      if (find == INVALID_HANDLE_VALUE) continue;
+      do matching.insert(Lower(fd.cFileName));
+      while (FindNextFileW(find, &fd));
+      FindClose(find);
+    }
+  }
+  WIN32_FIND_DATAW fd;
+  HANDLE find = FindFirstFileExW(PathOf(L"*").c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr,
+                                 FIND_FIRST_EX_LARGE_FETCH);
+  if (find == INVALID_HANDLE_VALUE) {
+    if (GetLastError() != ERROR_FILE_NOT_FOUND) read_error_ = L"The folder cannot be read.";
+    return true;
+  }
+  do {
+    const std::wstring file = fd.cFileName;
+    if (file == L"." || file == L".." || (fd.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN)) continue;
+    Item item;
+    item.folder = fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+    if (!everything && !item.folder && !matching.count(Lower(file))) continue;
+    item.file_system = true;
+    item.file_name = file;
+    item.attributes = fd.dwFileAttributes;
+    item.bytes = (ULONGLONG(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
+    item.written = fd.ftLastWriteTime;
+    item.has_find_data = true;
+    item.name = ShownName(item);
+    items_.push_back(std::move(item));
+  } while (FindNextFileW(find, &fd));
+  FindClose(find);
+  return true;
+}
+
+void TPTShellList::ReadNamespace(const std::vector<std::wstring>& masks) {
+  ComPtr<IEnumIDList> children;
+  const HRESULT hr = shell_folder_->EnumObjects(hwnd_, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, children.put());
+  if (FAILED(hr)) {
+    read_error_ = L"The folder cannot be read.";
+    return;
+  }
+  if (hr != S_OK || !children) return;
+  const bool everything = ShowsEverything(masks);
+  LPITEMIDLIST batch[128];
+  ULONG got = 0;
+  while (children->Next(128, batch, &got) == S_OK || got > 0) {
+    for (ULONG k = 0; k < got; ++k) {
+      Item item;
+      item.child = Pidl(batch[k]);
+      LPCITEMIDLIST id = item.child.get();
+      SFGAOF attrs = SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_STREAM;
+      if (FAILED(shell_folder_->GetAttributesOf(1, &id, &attrs))) attrs = 0;
+      // Archives that the shell also opens as folders are files here.
+      item.folder = (attrs & SFGAO_FOLDER) && !(attrs & SFGAO_STREAM);
+      item.file_system = attrs & SFGAO_FILESYSTEM;
+      item.name = NameOf(shell_folder_.get(), id, SHGDN_INFOLDER);
+      if (!everything && !item.folder) {
+        bool hit = false;
+        for (const std::wstring& mask : masks) hit = hit || PathMatchSpecW(item.name.c_str(), mask.c_str());
+        if (!hit) continue;
+      }
+      items_.push_back(std::move(item));
+    }
+    got = 0;
+  }
+}
+
+std::wstring TPTShellList::PathOf(const std::wstring& name) const {
+  return path_ + (!path_.empty() && path_.back() == L'\\' ? L"" : L"\\") + name;
+}
+
+std::wstring TPTShellList::TypeKey(const Item& item) {
+  if (item.folder) return L"<folder>";
+  const std::wstring& name = item.file_name.empty() ? item.name : item.file_name;
+  const auto dot = name.find_last_of(L'.');
+  return dot == std::wstring::npos ? L"<none>" : Lower(name.substr(dot));
+}
+
+std::wstring TPTShellList::ShownName(Item& item) {
+  // The shell shows a file under its name with or without the extension, by type (and a
+  // customised folder under a name of its own); one question per type gives the rule.
+  enum Rule { kAsIs, kWithoutExtension, kAsked };
+  const bool customised = item.folder && (item.attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM));
+  const std::wstring key = TypeKey(item);
+  auto known = name_rules_.find(key);
+  if (customised || known == name_rules_.end() || known->second == kAsked) {
+    const Pidl& child = Child(item);
+    std::wstring shown = child ? NameOf(shell_folder_.get(), child.get(), SHGDN_INFOLDER) : std::wstring();
+    if (shown.empty()) shown = item.file_name;
+    if (!customised && known == name_rules_.end()) {
+      const auto dot = item.file_name.find_last_of(L'.');
+      name_rules_[key] = shown == item.file_name ? kAsIs
+                       : dot != std::wstring::npos && shown == item.file_name.substr(0, dot) ? kWithoutExtension
+                       : kAsked;
+    }
+    return shown;
+  }
+  if (known->second == kAsIs) return item.file_name;
+  return item.file_name.substr(0, item.file_name.find_last_of(L'.'));
+}
+
+const Pidl& TPTShellList::Child(const Item& item) const {
+  if (!item.child && !item.file_name.empty() && shell_folder_) {
+    std::wstring name = item.file_name;
+    ULONG eaten = 0;
+    if (FAILED(shell_folder_->ParseDisplayName(hwnd_, nullptr, name.data(), &eaten, item.child.put(), nullptr)))
+      item.child = Pidl();
+  }
+  return item.child;
+}
+
 void TPTShellList::ReadDetails(Item& item) {
   item.details_read = true;
-  Pidl absolute = folder_.Append(item.child.get());
-  SHFILEINFOW fi{};
-  if (SHGetFileInfoW(reinterpret_cast<LPCWSTR>(absolute.get()), 0, &fi, sizeof(fi), SHGFI_PIDL | SHGFI_TYPENAME))
-    item.type = fi.szTypeName;
-  WIN32_FIND_DATAW fd{};
-  if (!item.file_system || FAILED(SHGetDataFromIDListW(shell_folder_.get(), item.child.get(), SHGDFIL_FINDDATA, &fd, sizeof(fd))))
-    return;
+  if (!item.file_name.empty()) {
+    // Type names go by extension (the shell words unknown ones with the extension as written),
+    // so one question per extension is enough.
+    const auto dot = item.folder ? std::wstring::npos : item.file_name.find_last_of(L'.');
+    const std::wstring key = item.folder ? L"<folder>" : dot == std::wstring::npos ? L"<none>" : item.file_name.substr(dot);
+    auto known = type_names_.find(key);
+    if (known == type_names_.end()) {
+      SHFILEINFOW fi{};
+      SHGetFileInfoW(PathOf(item.file_name).c_str(), 0, &fi, sizeof(fi),
+                     SHGFI_TYPENAME);
+      known = type_names_.emplace(key, fi.szTypeName).first;
+    }
+    item.type = known->second;
+  } else if (const Pidl& child = Child(item)) {
+    Pidl absolute = folder_.Append(child.get());
+    SHFILEINFOW fi{};
+    if (SHGetFileInfoW(reinterpret_cast<LPCWSTR>(absolute.get()), 0, &fi, sizeof(fi), SHGFI_PIDL | SHGFI_TYPENAME))
+      item.type = fi.szTypeName;
+  }
+  if (!item.has_find_data) {
+    WIN32_FIND_DATAW fd{};
+    const Pidl& child = Child(item);
+    if (!item.file_system || !child ||
+        FAILED(SHGetDataFromIDListW(shell_folder_.get(), child.get(), SHGDFIL_FINDDATA, &fd, sizeof(fd))))
+      return;
+    item.bytes = (ULONGLONG(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
+    item.written = fd.ftLastWriteTime;
+    item.has_find_data = true;
+  }
   if (!item.folder) {
     wchar_t size[64];
-    const ULONGLONG bytes = (ULONGLONG(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
-    if (StrFormatKBSizeW(LONGLONG(bytes), size, 64)) item.size = size;
+    if (StrFormatKBSizeW(LONGLONG(item.bytes), size, 64)) item.size = size;
   }
   FILETIME local;
   SYSTEMTIME st;
-  if (FileTimeToLocalFileTime(&fd.ftLastWriteTime, &local) && FileTimeToSystemTime(&local, &st)) {
+  if (FileTimeToLocalFileTime(&item.written, &local) && FileTimeToSystemTime(&local, &st)) {
     wchar_t date[64] = L"", time[64] = L"";
     GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, 64);
     GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &st, nullptr, time, 64);
@@ -222,12 +345,14 @@ void TPTShellList::CheckFolder() {
 }
 
 void TPTShellList::SetViewStyle(DWORD view) {
-  ListView_SetView(hwnd_, view);
-  LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE) & ~LONG_PTR(LVS_TYPEMASK);
   const DWORD type = view == LV_VIEW_ICON ? LVS_ICON : view == LV_VIEW_SMALLICON ? LVS_SMALLICON
                    : view == LV_VIEW_LIST ? LVS_LIST : LVS_REPORT;
-  SetWindowLongPtrW(hwnd_, GWL_STYLE, style | type);
-  ListView_Arrange(hwnd_, LVA_DEFAULT);
+  const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+  if ((style & LVS_TYPEMASK) == LONG_PTR(type)) return;
+  // The style change alone switches the view.
+  HeldDrawing hold(*this);
+  SetWindowLongPtrW(hwnd_, GWL_STYLE, (style & ~LONG_PTR(LVS_TYPEMASK)) | type);
+  if (view == LV_VIEW_ICON || view == LV_VIEW_SMALLICON) ListView_Arrange(hwnd_, LVA_DEFAULT);
 }
 
 DWORD TPTShellList::ViewStyle() const {
@@ -270,7 +395,9 @@ std::wstring TPTShellList::ItemName(int index) const {
 }
 
 Pidl TPTShellList::ItemPidl(int index) const {
-  return index >= 0 && index < Count() ? folder_.Append(items_[index].child.get()) : Pidl();
+  if (index < 0 || index >= Count()) return Pidl();
+  const Pidl& child = Child(items_[index]);
+  return child ? folder_.Append(child.get()) : Pidl();
 }
 
 std::wstring TPTShellList::ItemPath(int index) const { return FileSystemPath(ItemPidl(index)); }
@@ -289,11 +416,11 @@ int TPTShellList::ItemIcon(int index, bool) {
   // programs, icons and links carry their own.
   if (item.icon_small < 0) {
     static std::unordered_map<std::wstring, int> by_type;
-    const auto dot = item.name.find_last_of(L'.');
-    std::wstring key = item.folder ? L"<folder>" : dot == std::wstring::npos ? L"<none>" : Lower(item.name.substr(dot));
+    const std::wstring key = TypeKey(item);
     static const std::unordered_set<std::wstring> own = {L".exe", L".ico", L".lnk", L".cur", L".ani", L".url", L".dll"};
     if (!item.file_system || own.count(key)) {
-      item.icon_small = IconIndex(folder_.Append(item.child.get()), true);
+      const Pidl& child = Child(item);
+      item.icon_small = child ? IconIndex(folder_.Append(child.get()), true) : 0;
     } else if (auto it = by_type.find(key); it != by_type.end()) {
       item.icon_small = it->second;
     } else {
@@ -323,7 +450,8 @@ bool TPTShellList::RenameSelected() {
 
 bool TPTShellList::InvokeVerbOnSelection(const std::string& verb) {
   std::vector<Pidl> children;
-  for (int i : Selected()) children.push_back(items_[i].child);
+  for (int i : Selected())
+    if (const Pidl& child = Child(items_[i])) children.push_back(child);
   return InvokeVerb(GetAncestor(hwnd_, GA_ROOT), folder_, children, verb);
 }
 
@@ -333,7 +461,9 @@ void TPTShellList::Activate(int index) {
     nav_.Browse(ItemPidl(index));
     return;
   }
-  if (!InvokeVerb(GetAncestor(hwnd_, GA_ROOT), folder_, {items_[index].child}, "")) {
+  const Pidl& child = Child(items_[index]);
+  if (!child) return;
+  if (!InvokeVerb(GetAncestor(hwnd_, GA_ROOT), folder_, {child}, "")) {
     Pidl absolute = ItemPidl(index);
     SHELLEXECUTEINFOW sei{};
     sei.cbSize = sizeof(sei);
@@ -402,12 +532,16 @@ bool TPTShellList::OnNotify(NMHDR* hdr, LRESULT& result) {
       const int i = di->item.iItem;
       result = FALSE;
       if (i < 0 || i >= Count() || !di->item.pszText || !*di->item.pszText || !shell_folder_) return true;
+      const Pidl& child = Child(items_[i]);
       Pidl renamed;
-      if (SUCCEEDED(shell_folder_->SetNameOf(GetAncestor(hwnd_, GA_ROOT), items_[i].child.get(), di->item.pszText,
-                                             SHGDN_INFOLDER, renamed.put())) && renamed) {
-        items_[i].child = renamed;
-        items_[i].name = NameOf(shell_folder_.get(), renamed.get(), SHGDN_INFOLDER);
-        items_[i].details_read = false;
+      if (child && SUCCEEDED(shell_folder_->SetNameOf(GetAncestor(hwnd_, GA_ROOT), child.get(), di->item.pszText,
+                                                      SHGDN_INFOLDER, renamed.put())) && renamed) {
+        Item& item = items_[i];
+        item.child = renamed;
+        item.name = NameOf(shell_folder_.get(), renamed.get(), SHGDN_INFOLDER);
+        if (!item.file_name.empty())
+          item.file_name = NameOf(shell_folder_.get(), renamed.get(), SHGDN_INFOLDER | SHGDN_FORPARSING);
+        item.details_read = false;
         items_[i].icon_small = items_[i].icon_large = -1;
         ListView_RedrawItems(hwnd_, i, i);
         if (on_change) on_change();
@@ -424,6 +558,11 @@ LRESULT CALLBACK TPTShellList::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPAR
   if (msg == WM_TIMER && wp == kWatchTimer) {
     self->CheckFolder();
     return 0;
+  }
+  if (msg == WM_SIZE && (self->ViewStyle() == LV_VIEW_ICON || self->ViewStyle() == LV_VIEW_SMALLICON)) {
+    // A new size places every item again.
+    HeldDrawing hold(*self);
+    return DefSubclassProc(hwnd, msg, wp, lp);
   }
   return DefSubclassProc(hwnd, msg, wp, lp);
 }

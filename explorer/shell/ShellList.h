@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "shell/NotifyTarget.h"
@@ -62,15 +63,40 @@ class TPTShellList : public TNotifyTarget {
 
  private:
   struct Item {
-    Pidl child;
-    std::wstring name;
+    // Made on first use for items read straight from a directory.
+    mutable Pidl child;
+    // The name on disk; empty for items that are not read from a directory.
+    std::wstring file_name;
+    std::wstring name;  // as shown
     bool folder = false;
     bool file_system = false;
+    DWORD attributes = 0;
+    bool has_find_data = false;
+    ULONGLONG bytes = 0;
+    FILETIME written{};
     int icon_large = -1, icon_small = -1;
     bool details_read = false;
     std::wstring size, type, modified;
   };
+  class HeldDrawing {
+   public:
+    explicit HeldDrawing(TPTShellList& list);
+    ~HeldDrawing();
+    HeldDrawing(const HeldDrawing&) = delete;
+    HeldDrawing& operator=(const HeldDrawing&) = delete;
+
+   private:
+    TPTShellList& list_;
+  };
   void Read(const std::vector<std::wstring>& keep_selected);
+  // Lists a plain file-system folder from the directory; false for any other kind of folder.
+  bool ReadFileSystem(const std::vector<std::wstring>& masks);
+  void ReadNamespace(const std::vector<std::wstring>& masks);
+  // `name` inside the shown file-system folder.
+  std::wstring PathOf(const std::wstring& name) const;
+  static std::wstring TypeKey(const Item& item);
+  std::wstring ShownName(Item& item);
+  const Pidl& Child(const Item& item) const;
   void ReadDetails(Item& item);
   void WatchFolder();
   void StopWatching();
@@ -78,12 +104,15 @@ class TPTShellList : public TNotifyTarget {
   static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
   HWND hwnd_ = nullptr;
+  int drawing_held_ = 0;
   TShellNavigation& nav_;
   Pidl folder_;
   ComPtr<IShellFolder> shell_folder_;
   std::wstring path_;
   std::wstring filter_ = L"*.*";
   std::vector<Item> items_;
+  std::unordered_map<std::wstring, int> name_rules_;
+  std::unordered_map<std::wstring, std::wstring> type_names_;
   std::wstring read_error_;
   HANDLE change_ = INVALID_HANDLE_VALUE;
   // The parent's folder names: a watch on the folder itself would keep it from being deleted.
