@@ -200,15 +200,23 @@ TEST_F(ExplorerTest, TheListFollowsChangesInTheShownFolder) {
   EXPECT_TRUE(PumpUntil([&] { return IndexOf(L"new.txt") < 0; }));
 }
 
-// Not yet passing under Wine: the deleted folder is still reported as present while shown.
-TEST_F(ExplorerTest, DISABLED_TheListLeavesAFolderThatVanishes) {
+TEST_F(ExplorerTest, TheListLeavesAFolderThatVanishes) {
   TfmMain& f = *form_;
 
   BrowseTo(root_ + L"\\beta");
   ASSERT_TRUE(RemoveDirectoryW((root_ + L"\\beta").c_str()));
   EXPECT_TRUE(PumpUntil([&] { return ListFolder() == root_; }));
   EXPECT_EQ(TreeSelectionPath(f), root_);
+  EXPECT_EQ(ComboShown(f), root_);
   EXPECT_EQ(IndexOf(L"beta"), -1);
+  EXPECT_EQ(FindChild(f.tv2->Handle(), TreeView_GetSelection(f.tv2->Handle()), L"beta"), nullptr);
+
+  // Gone with its parent (moved elsewhere): the nearest folder that is left.
+  ASSERT_TRUE(CreateDirectoryW((root_ + L"\\alpha\\deep").c_str(), nullptr));
+  BrowseTo(root_ + L"\\alpha\\deep");
+  ASSERT_TRUE(MoveFileW((root_ + L"\\alpha").c_str(), (Widen(temp_.path()) + L"\\moved").c_str()));
+  EXPECT_TRUE(PumpUntil([&] { return ListFolder() == root_; }));
+  EXPECT_EQ(IndexOf(L"alpha"), -1);
 }
 
 TEST_F(ExplorerTest, F2RenamesTheSelectedItemInPlace) {

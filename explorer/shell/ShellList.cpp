@@ -96,6 +96,9 @@ void TPTShellList::Read(const std::vector<std::wstring>& keep_selected) {
   items_.clear();
   name_rules_.clear();
   read_error_.clear();
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  folder_written_ = !path_.empty() && GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &data)
+                        ? data.ftLastWriteTime : FILETIME{};
   shell_folder_ = BindFolder(folder_);
   const std::vector<std::wstring> masks = SplitMasks(filter_);
   if (!shell_folder_) {
@@ -298,9 +301,6 @@ void TPTShellList::ReadDetails(Item& item) {
 void TPTShellList::WatchFolder() {
   StopWatching();
   if (path_.empty()) return;
-  std::wstring parent = path_.substr(0, path_.find_last_of(L'\\'));
-  if (parent.size() == 2) parent += L'\\';
-  if (parent != path_) parent_change_ = FindFirstChangeNotificationW(parent.c_str(), FALSE, FILE_NOTIFY_CHANGE_DIR_NAME);
   change_ = FindFirstChangeNotificationW(path_.c_str(), FALSE,
                                          FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
                                              FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE);
@@ -308,40 +308,36 @@ void TPTShellList::WatchFolder() {
 
 void TPTShellList::StopWatching() {
   if (change_ != INVALID_HANDLE_VALUE) FindCloseChangeNotification(change_);
-  if (parent_change_ != INVALID_HANDLE_VALUE) FindCloseChangeNotification(parent_change_);
-  change_ = parent_change_ = INVALID_HANDLE_VALUE;
+  change_ = INVALID_HANDLE_VALUE;
 }
 
 void TPTShellList::CheckFolder() {
   if (path_.empty()) return;
   const bool changed = change_ != INVALID_HANDLE_VALUE && WaitForSingleObject(change_, 0) == WAIT_OBJECT_0;
-  const bool names = parent_change_ != INVALID_HANDLE_VALUE && WaitForSingleObject(parent_change_, 0) == WAIT_OBJECT_0;
-  // Our own watch keeps a deleted folder pending until it lets go, so let go before looking.
-  if (changed || names) StopWatching();
-  // A folder deleted while something still holds it open lingers as "delete pending": it can
-  // no longer be opened, which is what tells it from a folder that is still there.
-  HANDLE probe = CreateFileW(path_.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  const bool gone = probe == INVALID_HANDLE_VALUE &&
-                    (GetLastError() == ERROR_ACCESS_DENIED || GetFileAttributesW(path_.c_str()) == INVALID_FILE_ATTRIBUTES);
-  if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
-  if (gone) {
+  // The watch is a handle on the folder, and a folder deleted while a handle is open only goes
+  // once the last one is closed (until then it even looks present). So the watch is let go at
+  // every look and taken again after; the folder's own time stamp covers the moment between.
+  StopWatching();
+  WIN32_FILE_ATTRIBUTE_DATA now{};
+  if (!GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &now) ||
+      !(now.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
     // The shown folder is gone: move to the nearest folder that still exists.
-    StopWatching();
     Pidl up = folder_.Parent();
     while (!up.IsDesktop()) {
       std::wstring p = FileSystemPath(up);
       if (p.empty() || GetFileAttributesW(p.c_str()) != INVALID_FILE_ATTRIBUTES) break;
       up = up.Parent();
     }
-    if (!nav_.Browse(up)) {
+    if (!nav_.Vanished(up)) {
       path_.clear();
       Read({});
     }
     return;
   }
-  if (changed || names) WatchFolder();
-  if (changed) Refresh();
+  WatchFolder();
+  const bool touched = CompareFileTime(&now.ftLastWriteTime, &folder_written_) != 0;
+  folder_written_ = now.ftLastWriteTime;
+  if (changed || touched) Refresh();
 }
 
 void TPTShellList::SetViewStyle(DWORD view) {

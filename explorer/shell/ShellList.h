@@ -115,8 +115,7 @@ class TPTShellList : public TNotifyTarget {
   std::unordered_map<std::wstring, std::wstring> type_names_;
   std::wstring read_error_;
   HANDLE change_ = INVALID_HANDLE_VALUE;
-  // The parent's folder names: a watch on the folder itself would keep it from being deleted.
-  HANDLE parent_change_ = INVALID_HANDLE_VALUE;
+  FILETIME folder_written_{};
 };
 
 }  // namespace tolva::shell

@@ -19,6 +19,12 @@ bool TShellNavigation::Browse(const Pidl& folder) {
   return true;
 }
 
+bool TShellNavigation::Vanished(const Pidl& nearest) {
+  if (!Browse(nearest)) return false;
+  if (tree_) tree_->RefreshSelected();
+  return true;
+}
+
 bool TShellNavigation::Up() {
   if (!current_ || current_.IsDesktop()) return false;
   return Browse(current_.Parent());

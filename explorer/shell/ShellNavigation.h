@@ -19,6 +19,9 @@ class TShellNavigation {
   // Shows `folder` in all three; false (and nothing changes) when it cannot be read as a folder.
   bool Browse(const Pidl& folder);
   bool BrowsePath(const std::wstring& path) { return Browse(ParseAddress(path)); }
+  // The shown folder is gone: shows `nearest` (the closest folder that is left) and reads its
+  // sub-folders in the tree again.
+  bool Vanished(const Pidl& nearest);
   // The parent of the shown folder; false at the desktop.
   bool Up();
   const Pidl& Current() const { return current_; }

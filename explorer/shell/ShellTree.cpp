@@ -74,6 +74,10 @@ void TPTShellTree::RefreshNode(HTREEITEM node) {
   if (was_open) TreeView_Expand(hwnd_, node, TVE_EXPAND);
 }
 
+void TPTShellTree::RefreshSelected() {
+  if (HTREEITEM node = TreeView_GetSelection(hwnd_)) RefreshNode(node);
+}
+
 void TPTShellTree::Refresh() {
   selecting_ = true;
   TreeView_DeleteAllItems(hwnd_);

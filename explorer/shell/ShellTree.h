@@ -14,6 +14,8 @@ class TPTShellTree : public TNotifyTarget {
   void SelectFolder(const Pidl& folder);
   // Reads the whole tree again and selects the shown folder.
   void Refresh();
+  // Reads the selected node's sub-folders again, keeping it open if it was.
+  void RefreshSelected();
   void SetHotTracking(bool on);
   // The absolute list of the selected node.
   Pidl SelectedFolder() const;
