@@ -328,6 +328,8 @@ void TfmMain::UpdateStatusBar() {
       const int n = lv2->SelectedCount();
       PanelTexts t = FileViewStatus(lv2->Count(), n, n > 0 ? lv2->ItemName(FirstSelectedIndex()) : L"");
       for (int k = 0; k < 3; ++k) panel_text_[k] = t[k];
+      // An empty list would otherwise look like an empty folder.
+      if (!lv2->ReadError().empty()) panel_text_[0] = lv2->ReadError();
     }
     SendMessageW(StatusBar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(panel_text_[0].c_str()));
     SendMessageW(StatusBar, SB_SETTEXTW, 1 | SBT_OWNERDRAW, 1);
