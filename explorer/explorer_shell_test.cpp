@@ -71,6 +71,42 @@ TEST_F(ExplorerTest, TreeListAndComboFollowAChoiceInAnyOfThem) {
   EXPECT_EQ(TreeSelectionPath(f), root_);
 }
 
+TEST_F(ExplorerTest, ListIconsAreTheShellsInADirectoryAndOnTheDesktop) {
+  // In a directory icons are shared by type; on the desktop every item is asked for, since its
+  // folders are the shell's special ones.
+  TfmMain& f = *form_;
+  for (const bool desktop : {false, true}) {
+    if (desktop) ASSERT_TRUE(f.nav.Browse(shell::DesktopPidl()));
+    Settle();
+    ASSERT_GT(f.lv2->Count(), 0);
+    for (int i = 0; i < f.lv2->Count(); ++i)
+      EXPECT_EQ(f.lv2->ItemIcon(i, true), shell::IconIndex(f.lv2->ItemPidl(i), true)) << f.lv2->ItemName(i);
+  }
+}
+
+TEST_F(ExplorerTest, TreeNodesShowTheShellsIconsForPlainAndMarkedFolders) {
+  // Icons are filled in when a node is drawn; a plain folder takes the shared folder icon, a
+  // folder marked as system (how customised folders are marked) asks the shell for its own.
+  TfmMain& f = *form_;
+  SetFileAttributesW((root_ + L"\\beta").c_str(), FILE_ATTRIBUTE_SYSTEM);
+  HWND tree = f.tv2->Handle();
+  HTREEITEM here = TreeView_GetSelection(tree);
+  TreeView_Expand(tree, here, TVE_EXPAND);
+  Settle();
+  for (const wchar_t* name : {L"alpha", L"beta"}) {
+    HTREEITEM node = FindChild(tree, here, name);
+    ASSERT_NE(node, nullptr) << name;
+    TVITEMW item{};
+    item.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_HANDLE;
+    item.hItem = node;
+    ASSERT_TRUE(TreeView_GetItem(tree, &item));
+    const shell::Pidl pidl = shell::ParseAddress(root_ + L"\\" + name);
+    EXPECT_EQ(item.iImage, shell::IconIndex(pidl, true, false)) << name;
+    EXPECT_EQ(item.iSelectedImage, shell::IconIndex(pidl, true, true)) << name;
+  }
+  SetFileAttributesW((root_ + L"\\beta").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 // Closes the next message box of this thread and remembers its text.
 std::wstring g_box_text;
 BOOL CALLBACK FindBox(HWND h, LPARAM out) {

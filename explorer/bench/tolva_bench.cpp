@@ -31,6 +31,7 @@ void Drain() {
 
 int wmain(int argc, wchar_t** argv) {
   const int files = argc > 1 ? _wtoi(argv[1]) : 10000;
+  const int folders = argc > 2 ? _wtoi(argv[2]) : 2000;
   OleInitialize(nullptr);
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
@@ -42,8 +43,15 @@ int wmain(int argc, wchar_t** argv) {
     HANDLE h = CreateFileW((folder + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     CloseHandle(h);
   }
+  const std::wstring tree_folder = folder + L"-folders";
+  CreateDirectoryW(tree_folder.c_str(), nullptr);
+  for (int i = 0; i < folders; ++i) {
+    wchar_t name[64];
+    swprintf(name, 64, L"\\folder%05d", i);
+    CreateDirectoryW((tree_folder + name).c_str(), nullptr);
+  }
   struct Figures { double show, page, end, resize, reread; } per_style[4]{};
-  double first = 0;
+  double first = 0, open_folders = 0, expand_folders = 0;
   int count = 0;
   {
     tolva::TfmMain form;
@@ -87,6 +95,19 @@ int wmain(int argc, wchar_t** argv) {
       UpdateWindow(list);
       f.reread = Ms(a, Now());
     }
+    // A folder of sub-folders: shown in the list, then opened in the tree.
+    form.menus.miViewIcons->Click();
+    Drain();
+    a = Now();
+    form.nav.BrowsePath(tree_folder);
+    UpdateWindow(form.Handle());
+    open_folders = Ms(a, Now());
+    Drain();
+    HWND tree = form.tv2->Handle();
+    a = Now();
+    TreeView_Expand(tree, TreeView_GetSelection(tree), TVE_EXPAND);
+    UpdateWindow(tree);
+    expand_folders = Ms(a, Now());
   }
   for (int i = 0; i < files; ++i) {
     wchar_t name[64];
@@ -94,6 +115,12 @@ int wmain(int argc, wchar_t** argv) {
     DeleteFileW((folder + name).c_str());
   }
   RemoveDirectoryW(folder.c_str());
+  for (int i = 0; i < folders; ++i) {
+    wchar_t name[64];
+    swprintf(name, 64, L"\\folder%05d", i);
+    RemoveDirectoryW((tree_folder + name).c_str());
+  }
+  RemoveDirectoryW(tree_folder.c_str());
   std::printf("items shown:                 %d\n", count);
   std::printf("open folder, first screen:   %.0f ms\n", first);
   std::printf("%-12s %8s %8s %8s %8s %8s  (ms, redrawn)\n", "style", "switch", "page", "to end", "resize", "re-read");
@@ -101,6 +128,8 @@ int wmain(int argc, wchar_t** argv) {
   for (int k = 0; k < 4; ++k)
     std::printf("%-12s %8.0f %8.0f %8.0f %8.0f %8.0f\n", names[k], per_style[k].show, per_style[k].page,
                 per_style[k].end, per_style[k].resize, per_style[k].reread);
+  std::printf("%d sub-folders: open in the list %.0f ms, expand in the tree %.0f ms\n", folders, open_folders,
+              expand_folders);
   OleUninitialize();
   return 0;
 }

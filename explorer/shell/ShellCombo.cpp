@@ -50,13 +50,16 @@ void TPTShellCombo::ShowFolder(const Pidl& folder) {
   // The desktop, its folders, the drives, and the way down to the shown folder: the items an
   // address bar lists.
   Add(chain.front(), 0);
-  for (const Pidl& top : SubFolders(chain.front())) {
+  for (const SubFolder& entry : SubFolders(chain.front())) {
+    const Pidl& top = entry.absolute;
     Add(top, 1);
     const bool on_path = chain.size() > 1 && SamePidl(top, chain[1]);
     if (on_path && chain.size() == 2) current = int(entries_.size()) - 1;
     std::vector<Pidl> second;
-    if (drives && SamePidl(top, drives)) second = SubFolders(top);
-    else if (on_path && chain.size() > 2) second.push_back(chain[2]);
+    if (drives && SamePidl(top, drives))
+      for (SubFolder& drive : SubFolders(top)) second.push_back(std::move(drive.absolute));
+    else if (on_path && chain.size() > 2)
+      second.push_back(chain[2]);
     for (const Pidl& sub : second) {
       Add(sub, 2);
       if (!on_path || chain.size() < 3 || !SamePidl(sub, chain[2])) continue;

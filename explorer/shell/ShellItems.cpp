@@ -106,8 +106,8 @@ std::vector<Pidl> Ancestry(const Pidl& absolute) {
   return chain;
 }
 
-std::vector<Pidl> SubFolders(const Pidl& folder, HWND owner) {
-  std::vector<Pidl> out;
+std::vector<SubFolder> SubFolders(const Pidl& folder, HWND owner) {
+  std::vector<SubFolder> out;
   ComPtr<IShellFolder> sf = BindFolder(folder);
   ComPtr<IEnumIDList> items;
   if (!sf || sf->EnumObjects(owner, SHCONTF_FOLDERS, items.put()) != S_OK || !items) return out;
@@ -117,8 +117,37 @@ std::vector<Pidl> SubFolders(const Pidl& folder, HWND owner) {
   std::sort(children.begin(), children.end(), [&](const Pidl& a, const Pidl& b) {
     return short(HRESULT_CODE(sf->CompareIDs(0, a.get(), b.get()))) < 0;
   });
-  for (const Pidl& c : children) out.push_back(folder.Append(c.get()));
+  const bool plain = IsPlainFileSystemFolder(sf.get());
+  for (const Pidl& c : children) {
+    // Named through the folder already bound: binding each child's parent again costs more
+    // than the name itself.
+    STRRET sr{};
+    wchar_t name[MAX_PATH] = L"";
+    if (SUCCEEDED(sf->GetDisplayNameOf(c.get(), SHGDN_INFOLDER, &sr))) StrRetToBufW(&sr, c.get(), name, MAX_PATH);
+    out.push_back({folder.Append(c.get()), name, plain});
+  }
   return out;
+}
+
+bool IsPlainFileSystemFolder(IShellFolder* folder) {
+  static constexpr GUID kFileSystemFolder = {0xf3364ba0, 0x65b9, 0x11ce, {0xa9, 0xba, 0x00, 0xaa, 0x00, 0x4a, 0xe8, 0x37}};
+  ComPtr<IPersist> persist;
+  CLSID kind{};
+  return folder && SUCCEEDED(folder->QueryInterface(IID_IPersist, persist.put_void())) &&
+         SUCCEEDED(persist->GetClassID(&kind)) && IsEqualGUID(kind, kFileSystemFolder);
+}
+
+int FolderIconIndex(const Pidl& absolute, bool small, bool open, bool in_plain_folder) {
+  const std::wstring path = in_plain_folder ? FileSystemPath(absolute) : std::wstring();
+  const DWORD attrs = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
+  const bool plain = attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) &&
+                     !(attrs & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM));
+  if (!plain) return IconIndex(absolute, small, open);
+  // Learnt from the first plain folder asked for (asking by attributes alone gives no open icon).
+  static int shared[2][2] = {{-1, -1}, {-1, -1}};
+  int& index = shared[small][open];
+  if (index < 0) index = IconIndex(absolute, small, open);
+  return index;
 }
 
 SFGAOF Attributes(const Pidl& absolute, SFGAOF wanted) {

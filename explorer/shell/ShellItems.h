@@ -70,8 +70,18 @@ HIMAGELIST SystemImageList(bool small);
 Pidl ParseAddress(const std::wstring& address);
 // The lists from the desktop down to `absolute`, both ends included.
 std::vector<Pidl> Ancestry(const Pidl& absolute);
+struct SubFolder {
+  Pidl absolute;
+  std::wstring name;  // as shown inside its parent
+  bool in_plain_folder = false;  // the parent is a plain file-system folder
+};
 // The sub-folders of a folder in the shell's order for it.
-std::vector<Pidl> SubFolders(const Pidl& folder, HWND owner = nullptr);
+std::vector<SubFolder> SubFolders(const Pidl& folder, HWND owner = nullptr);
+// True for the shell's ordinary directory folder (not the desktop, a special or virtual folder).
+bool IsPlainFileSystemFolder(IShellFolder* folder);
+// The index of a folder's icon in the system image list. A sub-folder of a plain file-system
+// folder that is not customised has the shared folder icon, without asking the shell each time.
+int FolderIconIndex(const Pidl& absolute, bool small, bool open, bool in_plain_folder);
 SFGAOF Attributes(const Pidl& absolute, SFGAOF wanted);
 // Runs `verb` ("open", "copy", "properties"; empty = the default command) of the shell's context
 // menu on `children` of `folder`. Answers whether the shell accepted it.

@@ -129,13 +129,7 @@ bool TPTShellList::ReadFileSystem(const std::vector<std::wstring>& masks) {
   // Plain file-system folders are listed straight from the directory: asking the shell for the
   // attributes and display name of each child costs a round trip per item, seconds for a
   // large folder. Item ID lists are made only for the items that need one.
-  static constexpr GUID kFileSystemFolder = {0xf3364ba0, 0x65b9, 0x11ce, {0xa9, 0xba, 0x00, 0xaa, 0x00, 0x4a, 0xe8, 0x37}};
-  ComPtr<IPersist> persist;
-  CLSID kind{};
-  if (path_.empty() || folder_.IsDesktop() ||
-      FAILED(shell_folder_->QueryInterface(IID_IPersist, persist.put_void())) || FAILED(persist->GetClassID(&kind)) ||
-      !IsEqualGUID(kind, kFileSystemFolder))
-    return false;
+  if (path_.empty() || folder_.IsDesktop() || !IsPlainFileSystemFolder(shell_folder_.get())) return false;
   std::unordered_set<std::wstring> matching;
   const bool everything = ShowsEverything(masks);
   if (!everything) {
@@ -224,7 +218,7 @@ std::wstring TPTShellList::ShownName(Item& item) {
   // The shell shows a file under its name with or without the extension, by type (and a
   // customised folder under a name of its own); one question per type gives the rule.
   enum Rule { kAsIs, kWithoutExtension, kAsked };
-  const bool customised = item.folder && (item.attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM));
+  const bool customised = item.Customised();
   const std::wstring key = TypeKey(item);
   auto known = name_rules_.find(key);
   if (customised || known == name_rules_.end() || known->second == kAsked) {
@@ -408,13 +402,14 @@ int TPTShellList::ItemIcon(int index, bool) {
   if (index < 0 || index >= Count()) return 0;
   Item& item = items_[index];
   // The system lists keep one index for both sizes. Icon views lay out every item, so asking the
-  // shell per file would read each of them from disk; files of one type share their icon, only
-  // programs, icons and links carry their own.
+  // shell per file would read each of them from disk; in a directory, files of one type share
+  // their icon, only programs, icons, links and customised folders carry their own. Items of
+  // the shell's own folders (the desktop, the computer) are few and are asked for one by one.
   if (item.icon_small < 0) {
     static std::unordered_map<std::wstring, int> by_type;
     const std::wstring key = TypeKey(item);
     static const std::unordered_set<std::wstring> own = {L".exe", L".ico", L".lnk", L".cur", L".ani", L".url", L".dll"};
-    if (!item.file_system || own.count(key)) {
+    if (item.file_name.empty() || item.Customised() || own.count(key)) {
       const Pidl& child = Child(item);
       item.icon_small = child ? IconIndex(folder_.Append(child.get()), true) : 0;
     } else if (auto it = by_type.find(key); it != by_type.end()) {

@@ -77,6 +77,8 @@ class TPTShellList : public TNotifyTarget {
     int icon_large = -1, icon_small = -1;
     bool details_read = false;
     std::wstring size, type, modified;
+    // A folder marked to carry a name or icon of its own (a desktop.ini beside its files).
+    bool Customised() const { return folder && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM)); }
   };
   class HeldDrawing {
    public:

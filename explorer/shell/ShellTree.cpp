@@ -27,23 +27,24 @@ Pidl* TPTShellTree::NodePidl(HWND tree, HTREEITEM node) {
   item.mask = TVIF_PARAM | TVIF_HANDLE;
   item.hItem = node;
   if (!node || !TreeView_GetItem(tree, &item)) return nullptr;
-  return reinterpret_cast<Pidl*>(item.lParam);
+  auto* data = reinterpret_cast<Node*>(item.lParam);
+  return data ? &data->pidl : nullptr;
 }
 
-HTREEITEM TPTShellTree::AddNode(HTREEITEM parent, const Pidl& absolute) {
-  std::wstring name = DisplayName(absolute, SHGDN_INFOLDER);
-  if (absolute.IsDesktop()) name = DisplayName(absolute);
+HTREEITEM TPTShellTree::AddNode(HTREEITEM parent, const Pidl& absolute, std::wstring name, bool in_plain_folder) {
   TVINSERTSTRUCTW ins{};
   ins.hParent = parent;
   ins.hInsertAfter = TVI_LAST;
   ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN;
   ins.item.pszText = name.data();
-  ins.item.iImage = IconIndex(absolute, true);
-  ins.item.iSelectedImage = IconIndex(absolute, true, true);
+  // Icons are looked up when a node is first drawn: the shell takes milliseconds per folder,
+  // too long for a folder of thousands of sub-folders.
+  ins.item.iImage = I_IMAGECALLBACK;
+  ins.item.iSelectedImage = I_IMAGECALLBACK;
   // Whether a folder has sub-folders is learnt when it is opened; asking every folder up front
   // would touch the disk for each node.
   ins.item.cChildren = 1;
-  ins.item.lParam = reinterpret_cast<LPARAM>(new Pidl(absolute));
+  ins.item.lParam = reinterpret_cast<LPARAM>(new Node{absolute, in_plain_folder});
   return TreeView_InsertItem(hwnd_, &ins);
 }
 
@@ -51,8 +52,11 @@ void TPTShellTree::FillChildren(HTREEITEM node) {
   if (TreeView_GetChild(hwnd_, node)) return;
   Pidl* folder = NodePidl(hwnd_, node);
   if (!folder) return;
-  std::vector<Pidl> subs = SubFolders(*folder, hwnd_);
-  for (const Pidl& sub : subs) AddNode(node, sub);
+  std::vector<SubFolder> subs = SubFolders(*folder, hwnd_);
+  // One redraw for the lot instead of one per node.
+  SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+  for (SubFolder& sub : subs) AddNode(node, sub.absolute, std::move(sub.name), sub.in_plain_folder);
+  SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
   if (subs.empty()) {
     TVITEMW item{};
     item.mask = TVIF_CHILDREN | TVIF_HANDLE;
@@ -81,7 +85,8 @@ void TPTShellTree::RefreshSelected() {
 void TPTShellTree::Refresh() {
   selecting_ = true;
   TreeView_DeleteAllItems(hwnd_);
-  HTREEITEM root = AddNode(TVI_ROOT, DesktopPidl());
+  const Pidl desktop = DesktopPidl();
+  HTREEITEM root = AddNode(TVI_ROOT, desktop, DisplayName(desktop), false);
   TreeView_Expand(hwnd_, root, TVE_EXPAND);
   selecting_ = false;
   if (nav_.Current()) SelectFolder(nav_.Current());
@@ -143,9 +148,19 @@ bool TPTShellTree::OnNotify(NMHDR* hdr, LRESULT& result) {
       if (nm->action & TVE_EXPAND) FillChildren(nm->itemNew.hItem);
       return true;
     }
+    case TVN_GETDISPINFOW: {
+      auto* di = reinterpret_cast<NMTVDISPINFOW*>(hdr);
+      auto* node = reinterpret_cast<Node*>(di->item.lParam);
+      if (!node) return true;
+      if (di->item.mask & TVIF_IMAGE) di->item.iImage = FolderIconIndex(node->pidl, true, false, node->in_plain_folder);
+      if (di->item.mask & TVIF_SELECTEDIMAGE)
+        di->item.iSelectedImage = FolderIconIndex(node->pidl, true, true, node->in_plain_folder);
+      di->item.mask |= TVIF_DI_SETITEM;
+      return true;
+    }
     case TVN_DELETEITEMW: {
       auto* nm = reinterpret_cast<NMTREEVIEWW*>(hdr);
-      delete reinterpret_cast<Pidl*>(nm->itemOld.lParam);
+      delete reinterpret_cast<Node*>(nm->itemOld.lParam);
       return true;
     }
     case TVN_SELCHANGEDW: {

@@ -24,7 +24,11 @@ class TPTShellTree : public TNotifyTarget {
   bool OnNotify(NMHDR* hdr, LRESULT& result) override;
 
  private:
-  HTREEITEM AddNode(HTREEITEM parent, const Pidl& absolute);
+  struct Node {
+    Pidl pidl;  // absolute
+    bool in_plain_folder;
+  };
+  HTREEITEM AddNode(HTREEITEM parent, const Pidl& absolute, std::wstring name, bool in_plain_folder);
   void FillChildren(HTREEITEM node);
   void RefreshNode(HTREEITEM node);
   static Pidl* NodePidl(HWND tree, HTREEITEM node);
