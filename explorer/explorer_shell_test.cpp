@@ -236,6 +236,45 @@ TEST_F(ExplorerTest, TheListFollowsChangesInTheShownFolder) {
   EXPECT_TRUE(PumpUntil([&] { return IndexOf(L"new.txt") < 0; }));
 }
 
+TEST_F(ExplorerTest, AChangeInTheFolderKeepsTheScrollPositionAndSelection) {
+  // The folder is read again whenever something in it changes; a user scrolled far down must
+  // not be thrown back to the top each time, in any view style, with or without a selection.
+  TfmMain& f = *form_;
+  const std::wstring dir = root_ + L"\\many";
+  ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
+  for (int i = 0; i < 400; ++i) {
+    wchar_t name[32];
+    swprintf(name, 32, L"\\item%03d.txt", i);
+    CloseHandle(CreateFileW((dir + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  }
+  BrowseTo(dir);
+  HWND list = f.lv2->Handle();
+  TMenuItem* styles[] = {f.menus.miViewIcons, f.menus.miViewSmallIcons, f.menus.miViewList, f.menus.miViewDetails};
+  for (int k = 0; k < 8; ++k) {
+    TMenuItem* style = styles[k % 4];
+    const bool select = k >= 4;
+    style->Click();
+    Settle();
+    const int target = IndexOf(L"item300.txt");
+    SelectOnly(select ? std::initializer_list<int>{target} : std::initializer_list<int>{});
+    ListView_EnsureVisible(list, target, FALSE);
+    Settle();
+    // Icon views scroll by pixels, the list and details views by items.
+    const bool icons = k % 4 < 2;
+    auto where = [&] { return icons ? GetScrollPos(list, SB_VERT) : ListView_GetTopIndex(list); };
+    const int before = where();
+    ASSERT_GT(before, 0) << style->name;
+    // A short name sorts first and moves every item on by one place, no more.
+    const std::wstring added = dir + L"\\a" + std::to_wstring(k) + L".txt";
+    CloseHandle(CreateFileW(added.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(PumpUntil([&] { return IndexOf(added.substr(dir.size() + 1)) >= 0; })) << style->name;
+    Settle();
+    const int now = IndexOf(L"item300.txt");
+    EXPECT_NEAR(where(), before, icons ? 0 : 1) << style->name << (select ? " with" : " without") << " a selection";
+    EXPECT_EQ(f.lv2->Selected(), select ? std::vector<int>{now} : std::vector<int>{}) << style->name;
+  }
+}
+
 TEST_F(ExplorerTest, TheListLeavesAFolderThatVanishes) {
   TfmMain& f = *form_;
 

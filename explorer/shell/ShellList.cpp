@@ -83,11 +83,33 @@ void TPTShellList::ShowFolder(const Pidl& folder) {
   WatchFolder();
 }
 
+POINT TPTShellList::ScrollPosition() const {
+  SCROLLINFO h{sizeof(h), SIF_POS}, v{sizeof(v), SIF_POS};
+  if (!GetScrollInfo(hwnd_, SB_HORZ, &h)) h.nPos = 0;
+  if (!GetScrollInfo(hwnd_, SB_VERT, &v)) v.nPos = 0;
+  return {h.nPos, v.nPos};
+}
+
 void TPTShellList::Refresh() {
   if (!folder_) return;
   std::vector<std::wstring> keep;
   for (int i : Selected()) keep.push_back(items_[i].name);
+  // The folder is read again whenever something in it changes: the view stays where the user
+  // has scrolled it. Icon views scroll by pixels; the list and details views by their first
+  // visible item, which then goes back to the top (left) edge.
+  const bool icons = ViewStyle() == LV_VIEW_ICON || ViewStyle() == LV_VIEW_SMALLICON;
+  const POINT scrolled = ScrollPosition();
+  const int top = icons ? -1 : ListView_GetTopIndex(hwnd_);
+  const std::wstring top_name = top > 0 && top < Count() ? items_[top].name : std::wstring();
   Read(keep);
+  if (icons) {
+    const POINT now = ScrollPosition();
+    if (scrolled.x != now.x || scrolled.y != now.y) ListView_Scroll(hwnd_, scrolled.x - now.x, scrolled.y - now.y);
+  } else if (!top_name.empty() && Count() > 0) {
+    const int found = Find(top_name);
+    ListView_EnsureVisible(hwnd_, Count() - 1, FALSE);
+    ListView_EnsureVisible(hwnd_, found >= 0 ? found : std::min(top, Count() - 1), FALSE);
+  }
 }
 
 void TPTShellList::Read(const std::vector<std::wstring>& keep_selected) {
@@ -96,6 +118,7 @@ void TPTShellList::Read(const std::vector<std::wstring>& keep_selected) {
   items_.clear();
   name_rules_.clear();
   read_error_.clear();
+  refresh_pending_ = false;
   WIN32_FILE_ATTRIBUTE_DATA data{};
   folder_written_ = !path_.empty() && GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &data)
                         ? data.ftLastWriteTime : FILETIME{};
@@ -331,7 +354,14 @@ void TPTShellList::CheckFolder() {
   WatchFolder();
   const bool touched = CompareFileTime(&now.ftLastWriteTime, &folder_written_) != 0;
   folder_written_ = now.ftLastWriteTime;
-  if (changed || touched) Refresh();
+  refresh_pending_ = refresh_pending_ || changed || touched;
+  // A folder that keeps changing (a download, a log) would keep a large list reading all the
+  // time: after a read that took T, the next waits at least 3T, so the window stays usable.
+  if (!refresh_pending_ || GetTickCount64() < next_refresh_) return;
+  const ULONGLONG started = GetTickCount64();
+  Refresh();
+  refresh_pending_ = false;
+  next_refresh_ = GetTickCount64() + 3 * (GetTickCount64() - started);
 }
 
 void TPTShellList::SetViewStyle(DWORD view) {

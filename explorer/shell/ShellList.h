@@ -91,6 +91,8 @@ class TPTShellList : public TNotifyTarget {
     TPTShellList& list_;
   };
   void Read(const std::vector<std::wstring>& keep_selected);
+  // Horizontal and vertical scroll positions (pixels in the icon views).
+  POINT ScrollPosition() const;
   // Lists a plain file-system folder from the directory; false for any other kind of folder.
   bool ReadFileSystem(const std::vector<std::wstring>& masks);
   void ReadNamespace(const std::vector<std::wstring>& masks);
@@ -118,6 +120,8 @@ class TPTShellList : public TNotifyTarget {
   std::wstring read_error_;
   HANDLE change_ = INVALID_HANDLE_VALUE;
   FILETIME folder_written_{};
+  bool refresh_pending_ = false;
+  ULONGLONG next_refresh_ = 0;
 };
 
 }  // namespace tolva::shell
