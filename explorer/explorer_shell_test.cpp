@@ -275,6 +275,39 @@ TEST_F(ExplorerTest, AChangeInTheFolderKeepsTheScrollPositionAndSelection) {
   }
 }
 
+TEST_F(ExplorerTest, SelectionCommandsAndASelectionKeptAcrossAChange) {
+  TfmMain& f = *form_;
+  auto names = [&] {
+    std::vector<std::wstring> out;
+    for (int i : f.lv2->Selected()) out.push_back(f.lv2->ItemName(i));
+    return out;
+  };
+  f.menus.miEditSelectAll->Click();
+  EXPECT_EQ(f.lv2->SelectedCount(), 12);
+  SelectOnly({IndexOf(L"a.txt"), IndexOf(L"c.doc")});
+  f.menus.miEditInvertSelection->Click();
+  EXPECT_EQ(f.lv2->SelectedCount(), 10);
+  EXPECT_FALSE(ListView_GetItemState(f.lv2->Handle(), IndexOf(L"a.txt"), LVIS_SELECTED));
+
+  // Read again after a change: few selected are picked one by one, most by selecting all and
+  // taking back the rest; either way the same names stay selected and the first has the focus.
+  const std::vector<std::wstring> cases[] = {
+      {L"b.txt", L"d.doc"},
+      {L"alpha", L"b.txt", L"d.doc", L"e.bmp", L"f.log", L"g.txt", L"h.ini", L"i.dat", L"j.xls"}};
+  int n = 0;
+  for (const auto& chosen : cases) {
+    ListView_SetItemState(f.lv2->Handle(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    for (const std::wstring& name : chosen) f.lv2->Select(IndexOf(name), true);
+    Settle();
+    const std::wstring added = L"new" + std::to_wstring(n++) + L".txt";
+    CloseHandle(CreateFileW((root_ + L"\\" + added).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(PumpUntil([&] { return IndexOf(added) >= 0; }));
+    EXPECT_EQ(names(), chosen);
+    EXPECT_EQ(ListView_GetNextItem(f.lv2->Handle(), -1, LVNI_FOCUSED), IndexOf(chosen.front()));
+    EXPECT_EQ(f.PanelText(0), L" " + std::to_wstring(chosen.size()) + L" object(s) selected");
+  }
+}
+
 TEST_F(ExplorerTest, TheListLeavesAFolderThatVanishes) {
   TfmMain& f = *form_;
 

@@ -232,22 +232,21 @@ void TfmMain::ExitClick() { PostMessageW(Handle(), WM_CLOSE, 0, 0); }
 void TfmMain::SelectAllClick() {
   if (IsWebView()) return;
   SelectionBusy = true;
-  ListView_SetItemState(lv2->Handle(), -1, LVIS_SELECTED, LVIS_SELECTED);
+  lv2->SelectAll(true);
   SelectionBusy = false;
   lv2SelectItem();
 }
 
 void TfmMain::UnSelectAllClick() {
   SelectionBusy = true;
-  ListView_SetItemState(lv2->Handle(), -1, 0, LVIS_SELECTED);
+  lv2->SelectAll(false);
   SelectionBusy = false;
   lv2SelectItem();
 }
 
 void TfmMain::InvertSelectionClick() {
   SelectionBusy = true;
-  for (int i = 0; i < lv2->Count(); ++i)
-    lv2->Select(i, !(ListView_GetItemState(lv2->Handle(), i, LVIS_SELECTED) & LVIS_SELECTED));
+  lv2->InvertSelection();
   SelectionBusy = false;
   lv2SelectItem();
 }

@@ -51,7 +51,8 @@ int wmain(int argc, wchar_t** argv) {
     CreateDirectoryW((tree_folder + name).c_str(), nullptr);
   }
   struct Figures { double show, page, end, resize, reread; } per_style[4]{};
-  double first = 0, open_folders = 0, expand_folders = 0;
+  double first = 0, open_folders = 0, expand_folders = 0, select_all = 0, reread_selected = 0;
+  int selected_after = 0;
   int count = 0;
   {
     tolva::TfmMain form;
@@ -95,6 +96,16 @@ int wmain(int argc, wchar_t** argv) {
       UpdateWindow(list);
       f.reread = Ms(a, Now());
     }
+    // Everything selected, then the folder read again (as after a change in it).
+    a = Now();
+    form.menus.miEditSelectAll->Click();
+    UpdateWindow(list);
+    select_all = Ms(a, Now());
+    a = Now();
+    form.lv2->Refresh();
+    UpdateWindow(list);
+    reread_selected = Ms(a, Now());
+    selected_after = form.lv2->SelectedCount();
     // A folder of sub-folders: shown in the list, then opened in the tree.
     form.menus.miViewIcons->Click();
     Drain();
@@ -128,6 +139,8 @@ int wmain(int argc, wchar_t** argv) {
   for (int k = 0; k < 4; ++k)
     std::printf("%-12s %8.0f %8.0f %8.0f %8.0f %8.0f\n", names[k], per_style[k].show, per_style[k].page,
                 per_style[k].end, per_style[k].resize, per_style[k].reread);
+  std::printf("select all %.0f ms, re-read with all selected %.0f ms (%d still selected)\n", select_all,
+              reread_selected, selected_after);
   std::printf("%d sub-folders: open in the list %.0f ms, expand in the tree %.0f ms\n", folders, open_folders,
               expand_folders);
   OleUninitialize();

@@ -113,7 +113,12 @@ void TPTShellList::Refresh() {
 }
 
 void TPTShellList::Read(const std::vector<std::wstring>& keep_selected) {
-  ListView_SetItemState(hwnd_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  {
+    HeldDrawing hold(*this);
+    quiet_selection_ = true;
+    ListView_SetItemState(hwnd_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    quiet_selection_ = false;
+  }
   ListView_SetItemCountEx(hwnd_, 0, 0);
   items_.clear();
   name_rules_.clear();
@@ -138,12 +143,7 @@ void TPTShellList::Read(const std::vector<std::wstring>& keep_selected) {
     ListView_SetItemCountEx(hwnd_, int(items_.size()), 0);
     if (ViewStyle() == LV_VIEW_ICON || ViewStyle() == LV_VIEW_SMALLICON) ListView_Arrange(hwnd_, LVA_DEFAULT);
   }
-  bool focused = false;
-  for (const std::wstring& name : keep_selected)
-    if (int i = Find(name); i >= 0) {
-      ListView_SetItemState(hwnd_, i, LVIS_SELECTED | (focused ? 0 : LVIS_FOCUSED), LVIS_SELECTED | (focused ? 0 : LVIS_FOCUSED));
-      focused = true;
-    }
+  if (!keep_selected.empty()) RestoreSelection(keep_selected);
   InvalidateRect(hwnd_, nullptr, TRUE);
   if (on_change) on_change();
 }
@@ -270,6 +270,26 @@ const Pidl& TPTShellList::Child(const Item& item) const {
   return item.child;
 }
 
+void TPTShellList::RestoreSelection(const std::vector<std::wstring>& names) {
+  // The control tells its owner of every item it changes one by one (a fifth of a millisecond
+  // each here), but selects all at once without a word; so a selection of more than half is
+  // made by selecting all and taking back the rest. The owner hears of it once, afterwards.
+  const std::unordered_set<std::wstring> kept(names.begin(), names.end());
+  std::vector<int> in, out;
+  for (int i = 0; i < Count(); ++i) (kept.count(items_[i].name) ? in : out).push_back(i);
+  if (in.empty()) return;
+  HeldDrawing hold(*this);
+  quiet_selection_ = true;
+  if (in.size() > out.size()) {
+    ListView_SetItemState(hwnd_, -1, LVIS_SELECTED, LVIS_SELECTED);
+    for (int i : out) Select(i, false);
+  } else {
+    for (int i : in) Select(i, true);
+  }
+  ListView_SetItemState(hwnd_, in.front(), LVIS_FOCUSED, LVIS_FOCUSED);
+  quiet_selection_ = false;
+}
+
 void TPTShellList::ReadDetails(Item& item) {
   item.details_read = true;
   if (!item.file_name.empty()) {
@@ -394,11 +414,34 @@ int TPTShellList::SelectedCount() const { return int(ListView_GetSelectedCount(h
 int TPTShellList::FirstSelected() const { return ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED); }
 
 std::vector<int> TPTShellList::Selected() const {
+  // Walking a large selection item by item with the control's "next selected" search costs
+  // more than asking each item once.
   std::vector<int> out;
-  for (int i = ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED); i >= 0 && i < Count();
-       i = ListView_GetNextItem(hwnd_, i, LVNI_SELECTED))
-    out.push_back(i);
+  const int selected = SelectedCount();
+  if (selected <= 0) return out;
+  out.reserve(std::size_t(selected));
+  if (selected >= Count()) {
+    for (int i = 0; i < Count(); ++i) out.push_back(i);
+  } else if (selected <= 64) {
+    for (int i = ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED); i >= 0 && i < Count();
+         i = ListView_GetNextItem(hwnd_, i, LVNI_SELECTED))
+      out.push_back(i);
+  } else {
+    for (int i = 0; i < Count(); ++i)
+      if (ListView_GetItemState(hwnd_, i, LVIS_SELECTED) & LVIS_SELECTED) out.push_back(i);
+  }
   return out;
+}
+
+void TPTShellList::SelectAll(bool selected) {
+  HeldDrawing hold(*this);
+  ListView_SetItemState(hwnd_, -1, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+}
+
+void TPTShellList::InvertSelection() {
+  HeldDrawing hold(*this);
+  for (int i = 0; i < Count(); ++i)
+    Select(i, !(ListView_GetItemState(hwnd_, i, LVIS_SELECTED) & LVIS_SELECTED));
 }
 
 void TPTShellList::Select(int index, bool selected) {
@@ -532,12 +575,13 @@ bool TPTShellList::OnNotify(NMHDR* hdr, LRESULT& result) {
     }
     case LVN_ITEMCHANGED: {
       auto* nm = reinterpret_cast<NMLISTVIEW*>(hdr);
-      if ((nm->uChanged & LVIF_STATE) && ((nm->uNewState ^ nm->uOldState) & LVIS_SELECTED) && on_selection)
+      if ((nm->uChanged & LVIF_STATE) && ((nm->uNewState ^ nm->uOldState) & LVIS_SELECTED) && on_selection &&
+          !quiet_selection_)
         on_selection();
       return true;
     }
     case LVN_ODSTATECHANGED:
-      if (on_selection) on_selection();
+      if (on_selection && !quiet_selection_) on_selection();
       return true;
     case LVN_ITEMACTIVATE:
       Activate(reinterpret_cast<NMITEMACTIVATE*>(hdr)->iItem);

@@ -38,6 +38,9 @@ class TPTShellList : public TNotifyTarget {
   int FirstSelected() const;
   std::vector<int> Selected() const;
   void Select(int index, bool selected);
+  // All items at once; drawing waits until the end (the control redraws each item otherwise).
+  void SelectAll(bool selected);
+  void InvertSelection();
   void Focus(int index);
   std::wstring ItemName(int index) const;
   Pidl ItemPidl(int index) const;  // absolute
@@ -91,6 +94,8 @@ class TPTShellList : public TNotifyTarget {
     TPTShellList& list_;
   };
   void Read(const std::vector<std::wstring>& keep_selected);
+  // Selects the items of these names (and focuses the first) after a read.
+  void RestoreSelection(const std::vector<std::wstring>& names);
   // Horizontal and vertical scroll positions (pixels in the icon views).
   POINT ScrollPosition() const;
   // Lists a plain file-system folder from the directory; false for any other kind of folder.
@@ -121,6 +126,7 @@ class TPTShellList : public TNotifyTarget {
   HANDLE change_ = INVALID_HANDLE_VALUE;
   FILETIME folder_written_{};
   bool refresh_pending_ = false;
+  bool quiet_selection_ = false;
   ULONGLONG next_refresh_ = 0;
 };
 
