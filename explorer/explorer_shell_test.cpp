@@ -289,6 +289,16 @@ TEST_F(ExplorerTest, SelectionCommandsAndASelectionKeptAcrossAChange) {
   EXPECT_EQ(f.lv2->SelectedCount(), 10);
   EXPECT_FALSE(ListView_GetItemState(f.lv2->Handle(), IndexOf(L"a.txt"), LVIS_SELECTED));
 
+  // Items changed one by one (a drag over them) reach the window's commands once.
+  int heard = 0;
+  const auto original = f.lv2->on_selection;
+  f.lv2->on_selection = [&] { ++heard, original(); };
+  for (int i = 0; i < f.lv2->Count(); ++i) f.lv2->Select(i, false);
+  Settle();
+  EXPECT_EQ(heard, 1);
+  EXPECT_FALSE(f.menus.miFileRename->enabled) << "the commands follow the last state";
+  f.lv2->on_selection = original;
+
   // Read again after a change: few selected are picked one by one, most by selecting all and
   // taking back the rest; either way the same names stay selected and the first has the focus.
   const std::vector<std::wstring> cases[] = {

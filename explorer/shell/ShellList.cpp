@@ -13,6 +13,7 @@ namespace tolva::shell {
 namespace {
 constexpr UINT_PTR kWatchTimer = 0x7A11;
 constexpr UINT kWatchMs = 250;
+constexpr UINT kSelectionChanged = WM_APP + 0x7A1;
 
 std::wstring Lower(std::wstring s) {
   if (!s.empty()) CharLowerBuffW(s.data(), DWORD(s.size()));
@@ -575,13 +576,11 @@ bool TPTShellList::OnNotify(NMHDR* hdr, LRESULT& result) {
     }
     case LVN_ITEMCHANGED: {
       auto* nm = reinterpret_cast<NMLISTVIEW*>(hdr);
-      if ((nm->uChanged & LVIF_STATE) && ((nm->uNewState ^ nm->uOldState) & LVIS_SELECTED) && on_selection &&
-          !quiet_selection_)
-        on_selection();
+      if ((nm->uChanged & LVIF_STATE) && ((nm->uNewState ^ nm->uOldState) & LVIS_SELECTED)) SelectionChanged();
       return true;
     }
     case LVN_ODSTATECHANGED:
-      if (on_selection && !quiet_selection_) on_selection();
+      SelectionChanged();
       return true;
     case LVN_ITEMACTIVATE:
       Activate(reinterpret_cast<NMITEMACTIVATE*>(hdr)->iItem);
@@ -618,8 +617,20 @@ bool TPTShellList::OnNotify(NMHDR* hdr, LRESULT& result) {
   }
 }
 
+void TPTShellList::SelectionChanged() {
+  // A drag over many items changes them one by one; the owner looks at the whole selection
+  // once, when the change is over.
+  if (quiet_selection_ || !on_selection || selection_posted_) return;
+  selection_posted_ = PostMessageW(hwnd_, kSelectionChanged, 0, 0) != FALSE;
+}
+
 LRESULT CALLBACK TPTShellList::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
   auto* self = reinterpret_cast<TPTShellList*>(ref);
+  if (msg == kSelectionChanged) {
+    self->selection_posted_ = false;
+    if (self->on_selection) self->on_selection();
+    return 0;
+  }
   if (msg == WM_TIMER && wp == kWatchTimer) {
     self->CheckFolder();
     return 0;

@@ -94,6 +94,7 @@ class TPTShellList : public TNotifyTarget {
     TPTShellList& list_;
   };
   void Read(const std::vector<std::wstring>& keep_selected);
+  void SelectionChanged();
   // Selects the items of these names (and focuses the first) after a read.
   void RestoreSelection(const std::vector<std::wstring>& names);
   // Horizontal and vertical scroll positions (pixels in the icon views).
@@ -127,6 +128,7 @@ class TPTShellList : public TNotifyTarget {
   FILETIME folder_written_{};
   bool refresh_pending_ = false;
   bool quiet_selection_ = false;
+  bool selection_posted_ = false;
   ULONGLONG next_refresh_ = 0;
 };
 
