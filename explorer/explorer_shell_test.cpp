@@ -76,7 +76,9 @@ TEST_F(ExplorerTest, ListIconsAreTheShellsInADirectoryAndOnTheDesktop) {
   // folders are the shell's special ones.
   TfmMain& f = *form_;
   for (const bool desktop : {false, true}) {
-    if (desktop) ASSERT_TRUE(f.nav.Browse(shell::DesktopPidl()));
+    if (desktop) {
+      ASSERT_TRUE(f.nav.Browse(shell::DesktopPidl()));
+    }
     Settle();
     ASSERT_GT(f.lv2->Count(), 0);
     for (int i = 0; i < f.lv2->Count(); ++i)

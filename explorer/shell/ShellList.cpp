@@ -85,10 +85,13 @@ void TPTShellList::ShowFolder(const Pidl& folder) {
 }
 
 POINT TPTShellList::ScrollPosition() const {
-  SCROLLINFO h{sizeof(h), SIF_POS}, v{sizeof(v), SIF_POS};
-  if (!GetScrollInfo(hwnd_, SB_HORZ, &h)) h.nPos = 0;
-  if (!GetScrollInfo(hwnd_, SB_VERT, &v)) v.nPos = 0;
-  return {h.nPos, v.nPos};
+  auto position = [this](int bar) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_POS;
+    return GetScrollInfo(hwnd_, bar, &info) ? info.nPos : 0;
+  };
+  return {position(SB_HORZ), position(SB_VERT)};
 }
 
 void TPTShellList::Refresh() {
