@@ -27,6 +27,12 @@ void Drain() {
     DispatchMessageW(&m);
   }
 }
+// "<folder>\\<stem><i, five digits><ending>"
+std::wstring Numbered(const std::wstring& folder, const wchar_t* stem, int i, const wchar_t* ending = L"") {
+  wchar_t digits[16];
+  swprintf(digits, 16, L"%05d", i);
+  return folder + L"\\" + stem + digits + ending;
+}
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -37,19 +43,12 @@ int wmain(int argc, wchar_t** argv) {
   GetTempPathW(MAX_PATH, temp);
   const std::wstring folder = std::wstring(temp) + L"tolva-bench-" + std::to_wstring(GetCurrentProcessId());
   CreateDirectoryW(folder.c_str(), nullptr);
-  for (int i = 0; i < files; ++i) {
-    wchar_t name[64];
-    swprintf(name, 64, L"\\file%05d.txt", i);
-    HANDLE h = CreateFileW((folder + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    CloseHandle(h);
-  }
+  for (int i = 0; i < files; ++i)
+    CloseHandle(CreateFileW(Numbered(folder, L"file", i, L".txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                            nullptr));
   const std::wstring tree_folder = folder + L"-folders";
   CreateDirectoryW(tree_folder.c_str(), nullptr);
-  for (int i = 0; i < folders; ++i) {
-    wchar_t name[64];
-    swprintf(name, 64, L"\\folder%05d", i);
-    CreateDirectoryW((tree_folder + name).c_str(), nullptr);
-  }
+  for (int i = 0; i < folders; ++i) CreateDirectoryW(Numbered(tree_folder, L"folder", i).c_str(), nullptr);
   struct Figures { double show, page, end, resize, reread; } per_style[4]{};
   double first = 0, open_folders = 0, expand_folders = 0, select_all = 0, reread_selected = 0;
   int selected_after = 0;
@@ -120,17 +119,9 @@ int wmain(int argc, wchar_t** argv) {
     UpdateWindow(tree);
     expand_folders = Ms(a, Now());
   }
-  for (int i = 0; i < files; ++i) {
-    wchar_t name[64];
-    swprintf(name, 64, L"\\file%05d.txt", i);
-    DeleteFileW((folder + name).c_str());
-  }
+  for (int i = 0; i < files; ++i) DeleteFileW(Numbered(folder, L"file", i, L".txt").c_str());
   RemoveDirectoryW(folder.c_str());
-  for (int i = 0; i < folders; ++i) {
-    wchar_t name[64];
-    swprintf(name, 64, L"\\folder%05d", i);
-    RemoveDirectoryW((tree_folder + name).c_str());
-  }
+  for (int i = 0; i < folders; ++i) RemoveDirectoryW(Numbered(tree_folder, L"folder", i).c_str());
   RemoveDirectoryW(tree_folder.c_str());
   std::printf("items shown:                 %d\n", count);
   std::printf("open folder, first screen:   %.0f ms\n", first);

@@ -45,8 +45,12 @@ std::wstring DisplayName(const Pidl& absolute, SHGDNF flags) {
   ComPtr<IShellFolder> parent;
   LPCITEMIDLIST child = nullptr;
   if (FAILED(SHBindToParent(absolute.get(), IID_IShellFolder, parent.put_void(), &child))) return {};
+  return ChildName(parent.get(), child, flags);
+}
+
+std::wstring ChildName(IShellFolder* folder, LPCITEMIDLIST child, SHGDNF flags) {
   STRRET sr{};
-  if (FAILED(parent->GetDisplayNameOf(child, flags, &sr))) return {};
+  if (!folder || FAILED(folder->GetDisplayNameOf(child, flags, &sr))) return {};
   wchar_t* text = nullptr;
   if (FAILED(StrRetToStrW(&sr, child, &text))) return {};
   std::wstring out(text);
@@ -121,10 +125,7 @@ std::vector<SubFolder> SubFolders(const Pidl& folder, HWND owner) {
   for (const Pidl& c : children) {
     // Named through the folder already bound: binding each child's parent again costs more
     // than the name itself.
-    STRRET sr{};
-    wchar_t name[MAX_PATH] = L"";
-    if (SUCCEEDED(sf->GetDisplayNameOf(c.get(), SHGDN_INFOLDER, &sr))) StrRetToBufW(&sr, c.get(), name, MAX_PATH);
-    out.push_back({folder.Append(c.get()), name, plain});
+    out.push_back({folder.Append(c.get()), ChildName(sf.get(), c.get(), SHGDN_INFOLDER), plain});
   }
   return out;
 }
@@ -140,8 +141,7 @@ bool IsPlainFileSystemFolder(IShellFolder* folder) {
 int FolderIconIndex(const Pidl& absolute, bool small, bool open, bool in_plain_folder) {
   const std::wstring path = in_plain_folder ? FileSystemPath(absolute) : std::wstring();
   const DWORD attrs = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
-  const bool plain = attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) &&
-                     !(attrs & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM));
+  const bool plain = attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) && !MarkedCustomised(attrs);
   if (!plain) return IconIndex(absolute, small, open);
   // Learnt from the first plain folder asked for (asking by attributes alone gives no open icon).
   static int shared[2][2] = {{-1, -1}, {-1, -1}};

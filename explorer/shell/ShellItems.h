@@ -60,6 +60,13 @@ ComPtr<IShellFolder> BindFolder(const Pidl& absolute);
 // True when both absolute lists name the same item.
 bool SamePidl(const Pidl& a, const Pidl& b);
 std::wstring DisplayName(const Pidl& absolute, SHGDNF flags = SHGDN_NORMAL);
+// The name `folder` gives its child `child`.
+std::wstring ChildName(IShellFolder* folder, LPCITEMIDLIST child, SHGDNF flags);
+// A folder with these attributes is customised (a desktop.ini beside its files gives it a name
+// or an icon of its own).
+inline bool MarkedCustomised(DWORD attributes) {
+  return attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM);
+}
 // The file-system path, or empty for virtual items.
 std::wstring FileSystemPath(const Pidl& absolute);
 // Index in the system image list.

@@ -20,13 +20,7 @@ std::wstring Lower(std::wstring s) {
   return s;
 }
 
-std::wstring NameOf(IShellFolder* folder, LPCITEMIDLIST child, SHGDNF flags) {
-  STRRET sr{};
-  if (FAILED(folder->GetDisplayNameOf(child, flags, &sr))) return {};
-  wchar_t buffer[MAX_PATH];
-  if (FAILED(StrRetToBufW(&sr, child, buffer, MAX_PATH))) return {};
-  return buffer;
-}
+const wchar_t* const kCannotRead = L"The folder cannot be read.";
 }  // namespace
 
 TPTShellList::TPTShellList(HWND parent, UINT id, TShellNavigation& nav) : nav_(nav) {
@@ -101,7 +95,7 @@ void TPTShellList::Refresh() {
   // The folder is read again whenever something in it changes: the view stays where the user
   // has scrolled it. Icon views scroll by pixels; the list and details views by their first
   // visible item, which then goes back to the top (left) edge.
-  const bool icons = ViewStyle() == LV_VIEW_ICON || ViewStyle() == LV_VIEW_SMALLICON;
+  const bool icons = InIconView();
   const POINT scrolled = ScrollPosition();
   const int top = icons ? -1 : ListView_GetTopIndex(hwnd_);
   const std::wstring top_name = top > 0 && top < Count() ? items_[top].name : std::wstring();
@@ -134,7 +128,7 @@ void TPTShellList::Read(const std::vector<std::wstring>& keep_selected) {
   shell_folder_ = BindFolder(folder_);
   const std::vector<std::wstring> masks = SplitMasks(filter_);
   if (!shell_folder_) {
-    read_error_ = L"The folder cannot be read.";
+    read_error_ = kCannotRead;
   } else if (!ReadFileSystem(masks)) {
     ReadNamespace(masks);
   }
@@ -145,7 +139,7 @@ void TPTShellList::Read(const std::vector<std::wstring>& keep_selected) {
   {
     HeldDrawing hold(*this);
     ListView_SetItemCountEx(hwnd_, int(items_.size()), 0);
-    if (ViewStyle() == LV_VIEW_ICON || ViewStyle() == LV_VIEW_SMALLICON) ListView_Arrange(hwnd_, LVA_DEFAULT);
+    if (InIconView()) ListView_Arrange(hwnd_, LVA_DEFAULT);
   }
   if (!keep_selected.empty()) RestoreSelection(keep_selected);
   InvalidateRect(hwnd_, nullptr, TRUE);
@@ -175,7 +169,7 @@ bool TPTShellList::ReadFileSystem(const std::vector<std::wstring>& masks) {
   HANDLE find = FindFirstFileExW(PathOf(L"*").c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr,
                                  FIND_FIRST_EX_LARGE_FETCH);
   if (find == INVALID_HANDLE_VALUE) {
-    if (GetLastError() != ERROR_FILE_NOT_FOUND) read_error_ = L"The folder cannot be read.";
+    if (GetLastError() != ERROR_FILE_NOT_FOUND) read_error_ = kCannotRead;
     return true;
   }
   do {
@@ -201,7 +195,7 @@ void TPTShellList::ReadNamespace(const std::vector<std::wstring>& masks) {
   ComPtr<IEnumIDList> children;
   const HRESULT hr = shell_folder_->EnumObjects(hwnd_, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, children.put());
   if (FAILED(hr)) {
-    read_error_ = L"The folder cannot be read.";
+    read_error_ = kCannotRead;
     return;
   }
   if (hr != S_OK || !children) return;
@@ -218,7 +212,7 @@ void TPTShellList::ReadNamespace(const std::vector<std::wstring>& masks) {
       // Archives that the shell also opens as folders are files here.
       item.folder = (attrs & SFGAO_FOLDER) && !(attrs & SFGAO_STREAM);
       item.file_system = attrs & SFGAO_FILESYSTEM;
-      item.name = NameOf(shell_folder_.get(), id, SHGDN_INFOLDER);
+      item.name = ChildName(shell_folder_.get(), id, SHGDN_INFOLDER);
       if (!everything && !item.folder) {
         bool hit = false;
         for (const std::wstring& mask : masks) hit = hit || PathMatchSpecW(item.name.c_str(), mask.c_str());
@@ -234,11 +228,12 @@ std::wstring TPTShellList::PathOf(const std::wstring& name) const {
   return path_ + (!path_.empty() && path_.back() == L'\\' ? L"" : L"\\") + name;
 }
 
-std::wstring TPTShellList::TypeKey(const Item& item) {
+std::wstring TPTShellList::TypeKey(const Item& item, bool keep_case) {
   if (item.folder) return L"<folder>";
   const std::wstring& name = item.file_name.empty() ? item.name : item.file_name;
   const auto dot = name.find_last_of(L'.');
-  return dot == std::wstring::npos ? L"<none>" : Lower(name.substr(dot));
+  if (dot == std::wstring::npos) return L"<none>";
+  return keep_case ? name.substr(dot) : Lower(name.substr(dot));
 }
 
 std::wstring TPTShellList::ShownName(Item& item) {
@@ -250,7 +245,7 @@ std::wstring TPTShellList::ShownName(Item& item) {
   auto known = name_rules_.find(key);
   if (customised || known == name_rules_.end() || known->second == kAsked) {
     const Pidl& child = Child(item);
-    std::wstring shown = child ? NameOf(shell_folder_.get(), child.get(), SHGDN_INFOLDER) : std::wstring();
+    std::wstring shown = child ? ChildName(shell_folder_.get(), child.get(), SHGDN_INFOLDER) : std::wstring();
     if (shown.empty()) shown = item.file_name;
     if (!customised && known == name_rules_.end()) {
       const auto dot = item.file_name.find_last_of(L'.');
@@ -299,13 +294,11 @@ void TPTShellList::ReadDetails(Item& item) {
   if (!item.file_name.empty()) {
     // Type names go by extension (the shell words unknown ones with the extension as written),
     // so one question per extension is enough.
-    const auto dot = item.folder ? std::wstring::npos : item.file_name.find_last_of(L'.');
-    const std::wstring key = item.folder ? L"<folder>" : dot == std::wstring::npos ? L"<none>" : item.file_name.substr(dot);
+    const std::wstring key = TypeKey(item, true);
     auto known = type_names_.find(key);
     if (known == type_names_.end()) {
       SHFILEINFOW fi{};
-      SHGetFileInfoW(PathOf(item.file_name).c_str(), 0, &fi, sizeof(fi),
-                     SHGFI_TYPENAME);
+      SHGetFileInfoW(PathOf(item.file_name).c_str(), 0, &fi, sizeof(fi), SHGFI_TYPENAME);
       known = type_names_.emplace(key, fi.szTypeName).first;
     }
     item.type = known->second;
@@ -396,7 +389,7 @@ void TPTShellList::SetViewStyle(DWORD view) {
   // The style change alone switches the view.
   HeldDrawing hold(*this);
   SetWindowLongPtrW(hwnd_, GWL_STYLE, (style & ~LONG_PTR(LVS_TYPEMASK)) | type);
-  if (view == LV_VIEW_ICON || view == LV_VIEW_SMALLICON) ListView_Arrange(hwnd_, LVA_DEFAULT);
+  if (InIconView()) ListView_Arrange(hwnd_, LVA_DEFAULT);
 }
 
 DWORD TPTShellList::ViewStyle() const {
@@ -605,9 +598,9 @@ bool TPTShellList::OnNotify(NMHDR* hdr, LRESULT& result) {
                                                       SHGDN_INFOLDER, renamed.put())) && renamed) {
         Item& item = items_[i];
         item.child = renamed;
-        item.name = NameOf(shell_folder_.get(), renamed.get(), SHGDN_INFOLDER);
+        item.name = ChildName(shell_folder_.get(), renamed.get(), SHGDN_INFOLDER);
         if (!item.file_name.empty())
-          item.file_name = NameOf(shell_folder_.get(), renamed.get(), SHGDN_INFOLDER | SHGDN_FORPARSING);
+          item.file_name = ChildName(shell_folder_.get(), renamed.get(), SHGDN_INFOLDER | SHGDN_FORPARSING);
         item.details_read = false;
         items_[i].icon_small = items_[i].icon_large = -1;
         ListView_RedrawItems(hwnd_, i, i);
@@ -638,7 +631,7 @@ LRESULT CALLBACK TPTShellList::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPAR
     self->CheckFolder();
     return 0;
   }
-  if (msg == WM_SIZE && (self->ViewStyle() == LV_VIEW_ICON || self->ViewStyle() == LV_VIEW_SMALLICON)) {
+  if (msg == WM_SIZE && self->InIconView()) {
     // A new size places every item again.
     HeldDrawing hold(*self);
     return DefSubclassProc(hwnd, msg, wp, lp);

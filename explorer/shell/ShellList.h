@@ -80,8 +80,7 @@ class TPTShellList : public TNotifyTarget {
     int icon_large = -1, icon_small = -1;
     bool details_read = false;
     std::wstring size, type, modified;
-    // A folder marked to carry a name or icon of its own (a desktop.ini beside its files).
-    bool Customised() const { return folder && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM)); }
+    bool Customised() const { return folder && MarkedCustomised(attributes); }
   };
   class HeldDrawing {
    public:
@@ -104,7 +103,10 @@ class TPTShellList : public TNotifyTarget {
   void ReadNamespace(const std::vector<std::wstring>& masks);
   // `name` inside the shown file-system folder.
   std::wstring PathOf(const std::wstring& name) const;
-  static std::wstring TypeKey(const Item& item);
+  // What items of one type share: "<folder>", "<none>" or the extension (lower-cased unless
+  // `keep_case`).
+  static std::wstring TypeKey(const Item& item, bool keep_case = false);
+  bool InIconView() const { return ViewStyle() == LV_VIEW_ICON || ViewStyle() == LV_VIEW_SMALLICON; }
   std::wstring ShownName(Item& item);
   const Pidl& Child(const Item& item) const;
   void ReadDetails(Item& item);
