@@ -1,5 +1,7 @@
 #include "plugin/contract.h"
 
+#include "win/failure_log.h"
+
 namespace quarnel::plugin {
 
 void LogRoutine(const Names& names, const char* text) {
@@ -27,7 +29,26 @@ void CloseAll(const Names& names, const std::function<void()>& free_all) {
   }
 }
 
-void MainWindow::CreateBorderless(const char* class_name, int width, int height) {
+void LogFailuresTo(const Names& names) {
+  const Names copy = names;
+  win::SetFailureLog([copy](const std::string& text) {
+    if (copy.error)
+      ReportError(copy, text);
+    else if (copy.routine)
+      SendDebugMessage(copy.routine, text.c_str(), 2);
+    else
+      OutputDebugStringA((text + "\n").c_str());
+  });
+}
+
+void MainWindow::LoadScheme() {
+  ColorScheme loaded{};
+  LoadColorScheme(&loaded);
+  scheme = loaded;
+  SetColor(scheme.WorkareaBack);
+}
+
+void MainWindow::CreateBorderless(const win::WideText& class_name, int width, int height) {
   win::WindowSpec spec;
   spec.class_name = class_name;
   spec.style = WS_POPUP | WS_CLIPCHILDREN;

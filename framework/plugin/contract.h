@@ -34,11 +34,21 @@ class MainWindow : public win::Form {
   virtual void LoadSettings() = 0;
   // Sets the width, tells the bar, repaints. A plug-in whose width never changes keeps this.
   virtual void UpdateWidth() {}
+  // The shell's colours as last loaded.
+  const ColorScheme& Scheme() const { return scheme; }
 
  protected:
   // Creates the borderless window with no owner at the designed client size.
-  void CreateBorderless(const char* class_name, int width, int height);
+  void CreateBorderless(const win::WideText& class_name, int width, int height);
+  // Reads the shell's colour scheme into `scheme` and fills the background with its work-area
+  // colour; a plug-in's LoadSettings calls it first and dresses its controls from `scheme`.
+  void LoadScheme();
+  ColorScheme scheme{};
 };
+
+// Failures inside the plug-in's windows (handlers, timers, menu commands) go to the host's
+// debug log under these names. StartMain sets this up; other entry points may call it first.
+void LogFailuresTo(const Names& names);
 
 // One process-wide window reference: empty at load, created on first demand, freed by Free().
 template <class T>
@@ -60,6 +70,7 @@ class WindowRef {
 template <class T>
 HWND StartMain(const Names& names, WindowRef<T>& main, HWND parent) {
   try {
+    LogFailuresTo(names);
     T& w = main.GetOrCreate();
     w.SetParentWindow(parent);
     w.Show();

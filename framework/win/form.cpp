@@ -76,6 +76,12 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT result;
   if (HandlePaint(msg, wp, [this](HDC dc, const RECT& client) { PaintContent(dc, client); }, result)) return result;
   switch (msg) {
+    case WM_CLOSE:
+      if (hide_on_close_) {
+        Hide();
+        return 0;
+      }
+      break;
     case WM_SHOWWINDOW:
       if (wp && lp == 0) {
         LRESULT r = Default(msg, wp, lp);

@@ -65,6 +65,9 @@ class Form : public Window {
   PopupMenu* GetPopupMenu() const { return popup_; }
   // Repaints one area when the loop gets to it.
   void InvalidateArea(const RECT& r) { InvalidateRect(hwnd(), &r, FALSE); }
+  // Closing (the caption's close box, Alt+F4, WM_CLOSE) only hides the form: settings and
+  // about windows live until their plug-in is closed.
+  void SetHideOnClose(bool on) { hide_on_close_ = on; }
 
  protected:
   // Runs each time the form becomes visible through a show call.
@@ -77,6 +80,7 @@ class Form : public Window {
   COLORREF color_ = GetSysColor(COLOR_BTNFACE);
   std::vector<GraphicControl*> graphics_;
   PopupMenu* popup_ = nullptr;
+  bool hide_on_close_ = false;
 };
 
 }  // namespace quarnel::win

@@ -17,14 +17,13 @@ HFONT Font::handle() const {
 }
 
 BufferedPaint::BufferedPaint(HDC target, int width, int height)
-    : target_(target), mem_(CreateCompatibleDC(target)), width_(width), height_(height),
+    : target_(target), mem_(target), width_(width), height_(height),
       bitmap_(CreateCompatibleBitmap(target, width > 0 ? width : 1, height > 0 ? height : 1)),
       old_(SelectObject(mem_, bitmap_)) {}
 
 BufferedPaint::~BufferedPaint() {
   BitBlt(target_, 0, 0, width_, height_, mem_, 0, 0, SRCCOPY);
   SelectObject(mem_, old_);
-  DeleteDC(mem_);
 }
 
 void FillSolid(HDC dc, const RECT& r, COLORREF c) {

@@ -76,6 +76,39 @@ class Font {
   mutable GdiObject<HFONT> handle_;
 };
 
+// A window's (or the screen's, for null) device context for one scope.
+class ScreenDC {
+ public:
+  explicit ScreenDC(HWND window = nullptr) : window_(window), dc_(GetDC(window)) {}
+  ~ScreenDC() {
+    if (dc_) ReleaseDC(window_, dc_);
+  }
+  ScreenDC(const ScreenDC&) = delete;
+  ScreenDC& operator=(const ScreenDC&) = delete;
+  HDC get() const { return dc_; }
+  operator HDC() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
+// A memory device context compatible with `reference` (the screen for null).
+class MemoryDC {
+ public:
+  explicit MemoryDC(HDC reference = nullptr) : dc_(CreateCompatibleDC(reference)) {}
+  ~MemoryDC() {
+    if (dc_) DeleteDC(dc_);
+  }
+  MemoryDC(const MemoryDC&) = delete;
+  MemoryDC& operator=(const MemoryDC&) = delete;
+  HDC get() const { return dc_; }
+  operator HDC() const { return dc_; }
+
+ private:
+  HDC dc_;
+};
+
 // An off-screen bitmap of a window's size: paint into dc(), then Blit() to the window in one go.
 class BufferedPaint {
  public:
@@ -86,7 +119,8 @@ class BufferedPaint {
   HDC dc() const { return mem_; }
 
  private:
-  HDC target_, mem_;
+  HDC target_;
+  MemoryDC mem_;
   int width_, height_;
   Bitmap bitmap_;
   HGDIOBJ old_;

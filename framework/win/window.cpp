@@ -1,39 +1,69 @@
 #include "win/window.h"
 
-#include "win/gdi.h"
-
+#include <mutex>
 #include <set>
-#include <string>
+#include <shared_mutex>
+#include <unordered_map>
+
+#include "win/failure_log.h"
+#include "win/gdi.h"
 
 namespace quarnel::win {
 namespace {
 
 HINSTANCE ThisModule() {
   HMODULE self = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCSTR>(&ThisModule), &self);
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCWSTR>(&ThisModule), &self);
   return self;
 }
 
-std::set<std::string>& RegisteredClasses() {
-  static std::set<std::string> names;
+std::set<std::wstring>& RegisteredClasses() {
+  static std::set<std::wstring> names;
   return names;
+}
+
+// Every live object of this module by its handle. Messages arrive on the window's own thread,
+// but objects may be made and dropped on others, so the table is locked (a shared read costs
+// nanoseconds; a window property costs a server round trip under Wine).
+struct Objects {
+  std::shared_mutex lock;
+  std::unordered_map<HWND, Window*> by_handle;
+};
+Objects& Table() {
+  static Objects table;
+  return table;
+}
+void Remember(HWND hwnd, Window* w) {
+  std::unique_lock hold(Table().lock);
+  Table().by_handle[hwnd] = w;
+}
+void ForgetHandle(HWND hwnd) {
+  std::unique_lock hold(Table().lock);
+  Table().by_handle.erase(hwnd);
+}
+Window* Lookup(HWND hwnd) {
+  std::shared_lock hold(Table().lock);
+  auto it = Table().by_handle.find(hwnd);
+  return it == Table().by_handle.end() ? nullptr : it->second;
 }
 
 // Classes are registered against the module that holds this code, so two plug-in libraries
 // with the same class names never share a window procedure.
 void EnsureClass(const WindowSpec& spec, WNDPROC proc) {
-  if (RegisteredClasses().count(spec.class_name)) return;
-  WNDCLASSEXA wc{};
+  if (RegisteredClasses().count(spec.class_name.wide())) return;
+  WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.style = spec.class_style;
   wc.cbWndExtra = sizeof(Window*);
   wc.lpfnWndProc = proc;
   wc.hInstance = ThisModule();
   wc.hCursor = spec.cursor ? spec.cursor : LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = spec.class_name;
-  RegisterClassExA(&wc);
-  RegisteredClasses().insert(spec.class_name);
+  wc.hbrBackground = spec.background;
+  wc.hIcon = spec.icon;
+  wc.lpszClassName = spec.class_name.c_str();
+  RegisterClassExW(&wc);
+  RegisteredClasses().insert(spec.class_name.wide());
 }
 
 }  // namespace
@@ -41,11 +71,11 @@ void EnsureClass(const WindowSpec& spec, WNDPROC proc) {
 void Window::UnregisterClasses() {
   // A library's classes outlive the library unless removed; a reloaded plug-in would otherwise
   // find its class names taken by procedures that no longer exist.
-  for (const auto& name : RegisteredClasses()) UnregisterClassA(name.c_str(), ThisModule());
+  for (const auto& name : RegisteredClasses()) UnregisterClassW(name.c_str(), ThisModule());
   RegisteredClasses().clear();
 }
 
-WindowSpec CenteredToolWindow(const char* class_name, const char* caption, int width, int height,
+WindowSpec CenteredToolWindow(const WideText& class_name, const WideText& caption, int width, int height,
                               DWORD extra_style) {
   WindowSpec spec;
   spec.class_name = class_name;
@@ -60,29 +90,55 @@ WindowSpec CenteredToolWindow(const char* class_name, const char* caption, int w
 }
 
 Window::~Window() {
-  if (hwnd_ && IsWindow(hwnd_)) {
-    HWND h = hwnd_;
-    SetWindowLongPtrA(h, 0, 0);
-    hwnd_ = nullptr;
-    DestroyWindow(h);
+  if (!hwnd_) return;
+  HWND h = hwnd_;
+  if (IsWindow(h)) {
+    if (attached_proc_) {
+      // The derived part is gone: what the control still says while it goes reaches only this
+      // base, which passes everything to the control's own procedure.
+      if (GetWindowLongPtrW(h, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&Window::AttachedProc))
+        SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(attached_proc_));
+      DestroyWindow(h);
+    } else {
+      SetWindowLongPtrW(h, 0, 0);
+      Forget();
+      DestroyWindow(h);
+    }
   }
+  if (hwnd_) Forget();
 }
 
-Window* Window::FromHandle(HWND hwnd) {
-  if (!hwnd || GetClassLongPtrA(hwnd, GCLP_WNDPROC) != reinterpret_cast<ULONG_PTR>(&Window::Proc)) return nullptr;
-  return reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, 0));
+Window* Window::FromHandle(HWND hwnd) { return hwnd ? Lookup(hwnd) : nullptr; }
+
+void Window::Forget() {
+  if (hwnd_) ForgetHandle(hwnd_);
+  hwnd_ = nullptr;
 }
 
-void Window::Create(const WindowSpec& spec) {
+HWND Window::Create(const WindowSpec& spec) {
   EnsureClass(spec, &Window::Proc);
-  CreateWindowExA(spec.ex_style, spec.class_name, spec.caption, spec.style, spec.x, spec.y, spec.width,
-                  spec.height, spec.parent, nullptr, ThisModule(), this);
+  return CreateWindowExW(spec.ex_style, spec.class_name.c_str(), spec.caption.c_str(), spec.style, spec.x, spec.y,
+                         spec.width, spec.height, spec.parent, reinterpret_cast<HMENU>(spec.id), ThisModule(),
+                         this);
+}
+
+void Window::Attach(HWND control) {
+  if (!control) return;
+  hwnd_ = control;
+  Remember(control, this);
+  attached_proc_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Window::AttachedProc)));
+}
+
+LRESULT Window::Default(UINT msg, WPARAM wp, LPARAM lp) {
+  if (attached_proc_) return CallWindowProcW(attached_proc_, hwnd_, msg, wp, lp);
+  return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 
 void Window::SetClientSize(int w, int h) {
   RECT r{0, 0, w, h};
-  AdjustWindowRectEx(&r, DWORD(GetWindowLongPtrA(hwnd_, GWL_STYLE)), FALSE,
-                     DWORD(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE)));
+  AdjustWindowRectEx(&r, DWORD(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
+                     DWORD(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
   SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -100,12 +156,12 @@ int Window::Height() const {
 
 void Window::SetParentWindow(HWND parent) {
   // A child of a slot must carry WS_CHILD, or the slot neither clips nor moves it.
-  LONG_PTR style = GetWindowLongPtrA(hwnd_, GWL_STYLE);
+  LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
   if (parent)
     style = (style & ~LONG_PTR(WS_POPUP)) | WS_CHILD;
   else
     style = (style & ~LONG_PTR(WS_CHILD)) | WS_POPUP;
-  SetWindowLongPtrA(hwnd_, GWL_STYLE, style);
+  SetWindowLongPtrW(hwnd_, GWL_STYLE, style);
   SetParent(hwnd_, parent);
 }
 
@@ -161,21 +217,59 @@ LRESULT Window::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   return Default(msg, wp, lp);
 }
 
+bool Window::Reflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+  HWND from = nullptr;
+  if (msg == WM_NOTIFY)
+    from = reinterpret_cast<NMHDR*>(lp)->hwndFrom;
+  else if (msg == WM_COMMAND)
+    from = reinterpret_cast<HWND>(lp);
+  if (!from || from == hwnd_) return false;
+  Window* child = Lookup(from);
+  if (!child) return false;
+  result = 0;
+  if (msg == WM_NOTIFY) return child->OnNotifyReflect(reinterpret_cast<NMHDR*>(lp), result);
+  return child->OnCommandReflect(HIWORD(wp), result);
+}
+
+LRESULT Window::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
+  HWND h = hwnd_;
+  LRESULT result = 0;
+  try {
+    if (msg == WM_CREATE && !attached_proc_) OnCreate();
+    if (!Reflect(msg, wp, lp, result)) result = HandleMessage(msg, wp, lp);
+  } catch (...) {
+    LogCurrentFailure("window message handler");
+    result = hwnd_ ? Default(msg, wp, lp) : DefWindowProcW(h, msg, wp, lp);
+  }
+  return result;
+}
+
 LRESULT CALLBACK Window::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Window* self;
   if (msg == WM_NCCREATE) {
-    self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
+    self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
     self->hwnd_ = hwnd;
-    SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(self));
+    SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(self));
+    Remember(hwnd, self);
   } else {
-    self = reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, 0));
+    self = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, 0));
   }
-  if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
-  if (msg == WM_CREATE) self->OnCreate();
-  LRESULT r = self->HandleMessage(msg, wp, lp);
+  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+  LRESULT r = self->Dispatch(msg, wp, lp);
   if (msg == WM_NCDESTROY) {
-    SetWindowLongPtrA(hwnd, 0, 0);
-    self->hwnd_ = nullptr;
+    SetWindowLongPtrW(hwnd, 0, 0);
+    self->Forget();
+  }
+  return r;
+}
+
+LRESULT CALLBACK Window::AttachedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  Window* self = Lookup(hwnd);
+  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+  LRESULT r = self->Dispatch(msg, wp, lp);
+  if (msg == WM_NCDESTROY) {
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(self->attached_proc_));
+    self->Forget();
   }
   return r;
 }

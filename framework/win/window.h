@@ -1,7 +1,18 @@
 #pragma once
-// One C++ object owns one HWND. The object pointer lives in the window's extra bytes (the user
-// data slot stays free for the shell's marker), messages reach virtual handlers, and the
-// destructor destroys the window.
+// One window layer for every program of the suite.
+//
+// One C++ object owns one HWND: a window of its own class (Create) or a control it took over
+// (Attach, a subclass, as the explorer's shell list and tree need). Windows are wide (UTF-16);
+// specs take ANSI or wide literals alike. The object pointer of a window of our classes lives in
+// its extra bytes (the user data slot stays free for the shell's marker); every object is also
+// found from its handle through an in-process table, without a window-property read (a server
+// round trip under Wine) per message.
+//
+// Messages reach HandleMessage, whose switch calls one named handler per case. WM_NOTIFY and
+// WM_COMMAND from a child are first handed back to the child's own object (OnNotifyReflect,
+// OnCommandReflect), so a list view's handlers live in the list view's class. Whatever a handler
+// or timer throws is logged (win/failure_log.h) and the message falls back to the default
+// procedure. The destructor destroys the window.
 #include <windows.h>
 
 #include <functional>
@@ -9,23 +20,28 @@
 #include <string>
 #include <vector>
 
+#include "win/text.h"
+
 namespace quarnel::win {
 
 class GraphicControl;
 
 struct WindowSpec {
-  const char* class_name = "QuarnelWindow";
+  WideText class_name = L"QuarnelWindow";
   DWORD style = WS_POPUP;
   DWORD ex_style = 0;
   int x = 0, y = 0, width = 100, height = 29;
   HWND parent = nullptr;
-  const char* caption = "";
+  WideText caption;
   UINT class_style = CS_DBLCLKS;
-  HCURSOR cursor = nullptr;  // arrow when null
+  HCURSOR cursor = nullptr;       // arrow when null
+  HBRUSH background = nullptr;    // the class brush; null: the window paints all of it
+  HICON icon = nullptr;           // the class icon
+  UINT_PTR id = 0;                // control id of a child window
 };
 
 // A captioned tool window centred on the screen: how the plug-ins' settings and about windows open.
-WindowSpec CenteredToolWindow(const char* class_name, const char* caption, int width, int height,
+WindowSpec CenteredToolWindow(const WideText& class_name, const WideText& caption, int width, int height,
                               DWORD extra_style = 0);
 
 class Window {
@@ -41,7 +57,7 @@ class Window {
   // Removes the window classes this library registered; call when its last window is gone.
   static void UnregisterClasses();
 
-  // The object behind a window created by this class, or null.
+  // The object behind a window created or taken over by this module, or null.
   static Window* FromHandle(HWND hwnd);
 
   void Show() { ShowWindow(hwnd_, SW_SHOW); }
@@ -66,9 +82,19 @@ class Window {
   void SetTimerInterval(UINT_PTR id, UINT ms);
 
  protected:
-  void Create(const WindowSpec& spec);
+  // Creates a window of the spec's class (registered on first use); answers the handle.
+  HWND Create(const WindowSpec& spec);
+  // Takes over a control created elsewhere: its messages reach HandleMessage first, Default
+  // passes them on to the control's own procedure. The object then owns the control.
+  void Attach(HWND control);
   virtual LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
-  LRESULT Default(UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcA(hwnd_, msg, wp, lp); }
+  // The default procedure: DefWindowProc for our classes, the control's own for one taken over.
+  LRESULT Default(UINT msg, WPARAM wp, LPARAM lp);
+  // A notification this window sent to its parent, handed back; answer true when handled, with
+  // the answer in `result` (0 unless set).
+  virtual bool OnNotifyReflect(NMHDR* /*hdr*/, LRESULT& /*result*/) { return false; }
+  // A WM_COMMAND notification (`code`: EN_CHANGE, CBN_SELENDOK...) this window sent, handed back.
+  virtual bool OnCommandReflect(UINT /*code*/, LRESULT& /*result*/) { return false; }
   // Answers the paint messages with `paint` drawing the whole client area: into an off-screen
   // buffer for WM_PAINT (no flicker, no separate erase), straight into the given DC for
   // WM_PRINTCLIENT. Sets `result` and answers true when `msg` was one of them.
@@ -78,7 +104,13 @@ class Window {
 
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  static LRESULT CALLBACK AttachedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
+  bool Reflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+  void Forget();
+
   HWND hwnd_ = nullptr;
+  WNDPROC attached_proc_ = nullptr;  // the control's own procedure, for a window taken over
   std::map<UINT_PTR, std::function<void()>> timers_;
   UINT_PTR next_timer_ = 1;
 };
