@@ -26,11 +26,11 @@ HBITMAP DrawButtonPicture(quarnel::fx::DibBitmap& picture) {
   } windows[] = {{{1, 1, 10, 9}, RGB(0, 0, 160)}, {{4, 4, 13, 12}, RGB(0, 128, 0)}, {{7, 7, 16, 15}, RGB(192, 96, 0)}};
   HGDIOBJ old_pen = SelectObject(dc, GetStockObject(BLACK_PEN));
   for (const auto& w : windows) {
-    HBRUSH brush = CreateSolidBrush(w.fill);
-    HGDIOBJ old = SelectObject(dc, brush);
-    Rectangle(dc, w.r.left, w.r.top, w.r.right, w.r.bottom);
-    SelectObject(dc, old);
-    DeleteObject(brush);
+    {
+      quarnel::win::Brush brush(CreateSolidBrush(w.fill));
+      quarnel::win::Selected selected(dc, brush);
+      Rectangle(dc, w.r.left, w.r.top, w.r.right, w.r.bottom);
+    }
     RECT title{w.r.left + 1, w.r.top + 1, w.r.right - 1, w.r.top + 3};
     FillRect(dc, &title, HBRUSH(GetStockObject(WHITE_BRUSH)));
   }
@@ -166,48 +166,58 @@ void TForm1::ItemClick(std::size_t tag) {
   if (tag < paths_.size()) QuarnExecute(ExecuteText(paths_[tag]).c_str());
 }
 
-LRESULT TForm1::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
-  // Nothing may escape into the system's message dispatch: failures are dropped silently.
-  try {
-    switch (msg) {
-      case WM_NOTIFY: {
-        auto* header = reinterpret_cast<NMHDR*>(lp);
-        if (header->hwndFrom != ToolBar1) break;
-        if (header->code == TBN_DROPDOWN) {
-          ToolButton1DropDown();
-          return TBDDRET_DEFAULT;
-        }
-        if (header->code == NM_CUSTOMDRAW) {
-          auto* draw = reinterpret_cast<NMCUSTOMDRAW*>(lp);
-          if (draw->dwDrawStage == CDDS_PREERASE) {
-            RECT r;
-            GetClientRect(ToolBar1, &r);
-            quarnel::win::FillSolid(draw->hdc, r, Color());
-            return CDRF_SKIPDEFAULT;
-          }
-          return CDRF_DODEFAULT;
-        }
-        break;
-      }
-      case WM_MEASUREITEM: {
-        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
-        if (measure->CtlType != ODT_MENU) break;
-        measure->itemWidth = kIconSize;
-        measure->itemHeight = kIconSize;
-        return TRUE;
-      }
-      case WM_DRAWITEM: {
-        auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
-        if (draw->CtlType != ODT_MENU) break;
-        const int top = draw->rcItem.top + (draw->rcItem.bottom - draw->rcItem.top - kIconSize) / 2;
-        ImageList_Draw(ImageList2, int(draw->itemData), draw->hDC, draw->rcItem.left, top, ILD_TRANSPARENT);
-        return TRUE;
-      }
-    }
-    return Form::HandleMessage(msg, wp, lp);
-  } catch (...) {
-    return 0;
+bool TForm1::OnToolBarNotify(NMHDR* header, LRESULT& result) {
+  if (header->code == TBN_DROPDOWN) {
+    ToolButton1DropDown();
+    result = TBDDRET_DEFAULT;
+    return true;
   }
+  if (header->code == NM_CUSTOMDRAW) {
+    auto* draw = reinterpret_cast<NMCUSTOMDRAW*>(header);
+    if (draw->dwDrawStage == CDDS_PREERASE) {
+      RECT r;
+      GetClientRect(ToolBar1, &r);
+      quarnel::win::FillSolid(draw->hdc, r, Color());
+      result = CDRF_SKIPDEFAULT;
+    } else {
+      result = CDRF_DODEFAULT;
+    }
+    return true;
+  }
+  return false;
+}
+
+bool TForm1::OnMeasureMenuItem(MEASUREITEMSTRUCT& measure) {
+  if (measure.CtlType != ODT_MENU) return false;
+  measure.itemWidth = kIconSize;
+  measure.itemHeight = kIconSize;
+  return true;
+}
+
+bool TForm1::OnDrawMenuItem(const DRAWITEMSTRUCT& draw) {
+  if (draw.CtlType != ODT_MENU) return false;
+  const int top = draw.rcItem.top + (draw.rcItem.bottom - draw.rcItem.top - kIconSize) / 2;
+  ImageList_Draw(ImageList2, int(draw.itemData), draw.hDC, draw.rcItem.left, top, ILD_TRANSPARENT);
+  return true;
+}
+
+LRESULT TForm1::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  // A failure inside a handler is logged by the window layer and the message gets its default.
+  switch (msg) {
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lp);
+      LRESULT result = 0;
+      if (header->hwndFrom == ToolBar1 && OnToolBarNotify(header, result)) return result;
+      break;
+    }
+    case WM_MEASUREITEM:
+      if (OnMeasureMenuItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lp))) return TRUE;
+      break;
+    case WM_DRAWITEM:
+      if (OnDrawMenuItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lp))) return TRUE;
+      break;
+  }
+  return Form::HandleMessage(msg, wp, lp);
 }
 
 }  // namespace toolfan

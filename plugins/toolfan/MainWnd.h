@@ -29,6 +29,9 @@ class TForm1 : public quarnel::win::Form {
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
+  bool OnToolBarNotify(NMHDR* header, LRESULT& result);
+  bool OnMeasureMenuItem(MEASUREITEMSTRUCT& measure);
+  bool OnDrawMenuItem(const DRAWITEMSTRUCT& draw);
   void CreateToolBar();
   void ToolButton1DropDown();
   void PopupMenu1Popup();

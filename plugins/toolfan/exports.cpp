@@ -2,6 +2,7 @@
 // are swallowed.
 #include "MainWnd.h"
 #include "plugin/contract.h"
+#include "win/failure_log.h"
 
 namespace {
 quarnel::plugin::WindowRef<toolfan::TForm1> Form1;
@@ -23,6 +24,7 @@ QUARNEL_EXPORT(void) Recycle() {
   try {
     if (toolfan::TForm1* f = Form1.get()) f->LoadColors();
   } catch (...) {
+    quarnel::win::LogCurrentFailure("Recycle");
   }
 }
 

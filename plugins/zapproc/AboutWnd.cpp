@@ -12,6 +12,7 @@ TAboutWnd::TAboutWnd()
                  quarnel::win::Align::Center) {
   Create(quarnel::win::CenteredToolWindow("TZapprocAboutWnd", "about zapproc", 206, 130));
   if (!hwnd()) throw std::runtime_error("about window not created");
+  SetHideOnClose(true);
   AddGraphic(&lblName);
   AddGraphic(&lblVersion);
   btnOk = CreateWindowExA(0, "BUTTON", "&Ok", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 65, 64, 70, 25,
@@ -20,7 +21,7 @@ TAboutWnd::TAboutWnd()
 }
 
 LRESULT TAboutWnd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
-  if ((msg == WM_COMMAND && LOWORD(wp) == IDOK && HIWORD(wp) == BN_CLICKED) || msg == WM_CLOSE) {
+  if (msg == WM_COMMAND && LOWORD(wp) == IDOK && HIWORD(wp) == BN_CLICKED) {
     Hide();
     return 0;
   }

@@ -15,8 +15,6 @@ using quarnel::plugin::LogRoutine;
 using quarnel::plugin::ReportError;
 using quarnel::win::Selected;
 
-ColorScheme g_scheme{};
-
 namespace {
 
 constexpr int kHeight = 29;
@@ -25,8 +23,8 @@ constexpr int kTaskPicture = 16;
 
 // The built-in picture: a red disc with a white cross, drawn once.
 HICON MakeDefaultPicture() {
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
+  quarnel::win::ScreenDC screen;
+  quarnel::win::MemoryDC dc(screen);
   quarnel::win::Bitmap color(CreateCompatibleBitmap(screen, 32, 32));
   quarnel::win::Bitmap mask(CreateBitmap(32, 32, 1, 1, nullptr));
   const RECT all{0, 0, 32, 32};
@@ -50,8 +48,6 @@ HICON MakeDefaultPicture() {
     Selected b(dc, GetStockObject(BLACK_BRUSH)), p(dc, GetStockObject(BLACK_PEN));
     Ellipse(dc, 1, 1, 31, 31);
   }
-  DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
   ICONINFO info{TRUE, 0, 0, mask, color};
   return CreateIconIndirect(&info);
 }
@@ -69,13 +65,10 @@ HBITMAP TaskPicture(HICON icon) {
   void* bits = nullptr;
   HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!bmp) return nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  {
-    Selected s(dc, bmp);
-    quarnel::win::FillSolid(dc, RECT{0, 0, kTaskPicture, kTaskPicture}, GetSysColor(COLOR_MENU));
-    DrawIconEx(dc, 0, 0, icon, kTaskPicture, kTaskPicture, 0, nullptr, DI_NORMAL);
-  }
-  DeleteDC(dc);
+  quarnel::win::MemoryDC dc;
+  Selected s(dc, bmp);
+  quarnel::win::FillSolid(dc, RECT{0, 0, kTaskPicture, kTaskPicture}, GetSysColor(COLOR_MENU));
+  DrawIconEx(dc, 0, 0, icon, kTaskPicture, kTaskPicture, 0, nullptr, DI_NORMAL);
   return bmp;
 }
 
@@ -120,9 +113,9 @@ void TShape::Paint(HDC dc) {
 
 TMainWnd::TMainWnd() {
   CreateBorderless("TZapprocMainWnd", 174, kHeight);
-  default_picture_ = MakeDefaultPicture();
+  default_picture_.reset(MakeDefaultPicture());
   icon.bounds = RECT{0, 1, 32, 33};
-  icon.SetPicture(default_picture_);
+  icon.SetPicture(default_picture_.get());
   shpBtn1.bounds = RECT{152, 4, 171, 23};
   AddGraphic(&icon);
   AddGraphic(&shpBtn1);
@@ -149,19 +142,14 @@ TMainWnd::~TMainWnd() {
   // Workers still running drop their results from now on instead of posting to a freed window.
   mailbox_->Detach();
   PopupMenu.Clear(miTasks);
-  if (custom_picture_) DestroyIcon(custom_picture_);
-  if (default_picture_) DestroyIcon(default_picture_);
 }
 
 void TMainWnd::LoadSettings() {
   try {
-    ColorScheme scheme{};
-    LoadColorScheme(&scheme);
-    g_scheme = scheme;
-    SetColor(g_scheme.WorkareaBack);
-    list_brush_.reset(CreateSolidBrush(g_scheme.WorkareaLight));
+    LoadScheme();
+    list_brush_.reset(CreateSolidBrush(scheme.WorkareaLight));
     InvalidateRect(cbProcesses, nullptr, TRUE);
-    shpBtn1.SetFill(g_scheme.WorkareaLight);
+    shpBtn1.SetFill(scheme.WorkareaLight);
 
     width_ = LoadSettingB(kModule, "width", 180);
     shpBtn1.bounds = RECT{width_ - 24, 4, width_ - 24 + 19, 23};
@@ -221,8 +209,7 @@ void TMainWnd::LoadCustomIcon(const std::string& path) {
   HICON picture = static_cast<HICON>(LoadImageA(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
   if (!picture) throw std::runtime_error("icon not loaded: " + path);
   icon.SetPicture(picture);
-  if (custom_picture_) DestroyIcon(custom_picture_);
-  custom_picture_ = picture;
+  custom_picture_.reset(picture);
   if (!dropdown_) SetWindowWidth(icon.PictureWidth() + 2);
 }
 
@@ -348,10 +335,10 @@ void TMainWnd::iconClick() { StartThreadedRefresh(); }
 void TMainWnd::cbProcessesEnter() { StartThreadedRefresh(); }
 void TMainWnd::miRefreshClick() { StartThreadedRefresh(); }
 
-void TMainWnd::shpBtn1MouseDown() { shpBtn1.SetFill(g_scheme.WorkareaBack); }
+void TMainWnd::shpBtn1MouseDown() { shpBtn1.SetFill(scheme.WorkareaBack); }
 
 void TMainWnd::shpBtn1MouseUp(int x, int y, bool left_button) {
-  shpBtn1.SetFill(g_scheme.WorkareaLight);
+  shpBtn1.SetFill(scheme.WorkareaLight);
   if (x < 0 || x > 18 || y < 0 || y > 18 || !left_button) return;
   const LRESULT sel = SendMessageA(cbProcesses, CB_GETCURSEL, 0, 0);
   if (sel == CB_ERR) return;
@@ -391,67 +378,85 @@ void TMainWnd::miRunClick() {
   FreeLibrary(shell);
 }
 
+void TMainWnd::OnRefreshed() {
+  unsigned sequence = 0;
+  Snapshot snapshot;
+  if (mailbox_->TakeNewest(applied_, sequence, snapshot)) {
+    applied_ = sequence;
+    Apply(snapshot);
+  }
+}
+
+bool TMainWnd::OnCommand(WPARAM wp, LPARAM lp) {
+  if (lp == reinterpret_cast<LPARAM>(cbProcesses)) {
+    if (HIWORD(wp) == CBN_SETFOCUS) cbProcessesEnter();
+    return true;
+  }
+  if (lp == 0 && HIWORD(wp) == 0) {
+    PopupMenu.Click(LOWORD(wp));
+    return true;
+  }
+  return false;
+}
+
+void TMainWnd::OnContextMenu(LPARAM lp) {
+  POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+  if (pt.x == -1 && pt.y == -1) GetCursorPos(&pt);
+  SetForegroundWindow(hwnd());
+  const UINT id = UINT(TrackPopupMenu(PopupMenu.root(), TPM_RETURNCMD | TPM_RIGHTBUTTON, pt.x, pt.y, 0, hwnd(), nullptr));
+  PostMessageA(hwnd(), WM_NULL, 0, 0);
+  if (id) PopupMenu.Click(id);
+}
+
+void TMainWnd::OnLButtonDown(POINT pt) {
+  if (shpBtn1.IsVisible() && PtInRect(&shpBtn1.bounds, pt)) {
+    pressing_kill_ = true;
+    SetCapture(hwnd());
+    shpBtn1MouseDown();
+  } else if (icon.IsVisible() && PtInRect(&icon.bounds, pt)) {
+    pressing_icon_ = true;
+    SetCapture(hwnd());
+  }
+}
+
+void TMainWnd::OnLButtonUp(POINT pt) {
+  const bool kill = std::exchange(pressing_kill_, false), click = std::exchange(pressing_icon_, false);
+  if (GetCapture() == hwnd()) ReleaseCapture();
+  if (kill) shpBtn1MouseUp(pt.x - shpBtn1.bounds.left, pt.y - shpBtn1.bounds.top, true);
+  if (click && PtInRect(&icon.bounds, pt)) iconClick();
+}
+
+void TMainWnd::OnCaptureChanged() {
+  // Capture taken away mid-press (another window, a menu): the button comes back up unused.
+  if (std::exchange(pressing_kill_, false)) shpBtn1.SetFill(scheme.WorkareaLight);
+  pressing_icon_ = false;
+}
+
 LRESULT TMainWnd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case kRefreshed: {
-      unsigned sequence = 0;
-      Snapshot snapshot;
-      if (mailbox_->TakeNewest(applied_, sequence, snapshot)) {
-        applied_ = sequence;
-        Apply(snapshot);
-      }
+    case kRefreshed:
+      OnRefreshed();
       return 0;
-    }
     case WM_COMMAND:
-      if (lp == reinterpret_cast<LPARAM>(cbProcesses)) {
-        if (HIWORD(wp) == CBN_SETFOCUS) cbProcessesEnter();
-        return 0;
-      }
-      if (lp == 0 && HIWORD(wp) == 0) {
-        PopupMenu.Click(LOWORD(wp));
-        return 0;
-      }
+      if (OnCommand(wp, lp)) return 0;
       break;
-    case WM_CONTEXTMENU: {
-      POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-      if (pt.x == -1 && pt.y == -1) GetCursorPos(&pt);
-      SetForegroundWindow(hwnd());
-      const UINT id = UINT(TrackPopupMenu(PopupMenu.root(), TPM_RETURNCMD | TPM_RIGHTBUTTON, pt.x, pt.y, 0, hwnd(), nullptr));
-      PostMessageA(hwnd(), WM_NULL, 0, 0);
-      if (id) PopupMenu.Click(id);
+    case WM_CONTEXTMENU:
+      OnContextMenu(lp);
       return 0;
-    }
-    case WM_LBUTTONDOWN: {
-      const POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-      if (shpBtn1.IsVisible() && PtInRect(&shpBtn1.bounds, pt)) {
-        pressing_kill_ = true;
-        SetCapture(hwnd());
-        shpBtn1MouseDown();
-      } else if (icon.IsVisible() && PtInRect(&icon.bounds, pt)) {
-        pressing_icon_ = true;
-        SetCapture(hwnd());
-      }
+    case WM_LBUTTONDOWN:
+      OnLButtonDown(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
       return 0;
-    }
-    case WM_LBUTTONUP: {
-      const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
-      const bool kill = std::exchange(pressing_kill_, false), click = std::exchange(pressing_icon_, false);
-      if (GetCapture() == hwnd()) ReleaseCapture();
-      if (kill) shpBtn1MouseUp(x - shpBtn1.bounds.left, y - shpBtn1.bounds.top, true);
-      const POINT pt{x, y};
-      if (click && PtInRect(&icon.bounds, pt)) iconClick();
+    case WM_LBUTTONUP:
+      OnLButtonUp(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
       return 0;
-    }
     case WM_CAPTURECHANGED:
-      // Capture taken away mid-press (another window, a menu): the button comes back up unused.
-      if (std::exchange(pressing_kill_, false)) shpBtn1.SetFill(g_scheme.WorkareaLight);
-      pressing_icon_ = false;
+      OnCaptureChanged();
       break;
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
       if (list_brush_.get()) {
-        SetBkColor(reinterpret_cast<HDC>(wp), g_scheme.WorkareaLight);
+        SetBkColor(reinterpret_cast<HDC>(wp), scheme.WorkareaLight);
         return reinterpret_cast<LRESULT>(list_brush_.get());
       }
       break;

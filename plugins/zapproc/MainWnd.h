@@ -11,6 +11,7 @@
 #include "refresh.h"
 #include "win/form.h"
 #include "win/gdi.h"
+#include "win/handles.h"
 
 namespace zapproc {
 
@@ -76,6 +77,13 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   void RebuildProcessesMenu();
   std::vector<std::string> ListEntries() const;
 
+  void OnRefreshed();
+  bool OnCommand(WPARAM wp, LPARAM lp);
+  void OnContextMenu(LPARAM lp);
+  void OnLButtonDown(POINT pt);
+  void OnLButtonUp(POINT pt);
+  void OnCaptureChanged();
+
   void iconClick();
   void cbProcessesEnter();
   void shpBtn1MouseDown();
@@ -100,14 +108,11 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   std::vector<quarnel::win::Bitmap> task_pictures_;
   quarnel::win::Brush list_brush_;
   quarnel::win::Font font_{"Small Fonts", -9};
-  HICON default_picture_ = nullptr;
-  HICON custom_picture_ = nullptr;
+  quarnel::win::IconHandle default_picture_;
+  quarnel::win::IconHandle custom_picture_;
   std::shared_ptr<RefreshMailbox> mailbox_;
   unsigned started_ = 0;
   unsigned applied_ = 0;
 };
-
-// Process-wide colour scheme copy, filled by LoadSettings.
-extern ColorScheme g_scheme;
 
 }  // namespace zapproc

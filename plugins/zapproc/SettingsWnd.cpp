@@ -13,6 +13,7 @@ TSettingsWnd::TSettingsWnd() {
   InitCommonControlsEx(&icc);
   Create(quarnel::win::CenteredToolWindow("TZapprocSettingsWnd", "zapproc settings", 231, 251, WS_CLIPCHILDREN));
   if (!hwnd()) throw std::runtime_error("settings window not created");
+  SetHideOnClose(true);
 
   //         class       text                                    style                          x    y    w    h   id
   rbDropDown = Control("BUTTON", "Drop-down", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,           8,   8,  100, 17, kDropDown);
@@ -138,10 +139,6 @@ LRESULT TSettingsWnd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         }
       }
       break;
-    case WM_CLOSE:
-      // Closing only hides: the window lives until the plug-in is closed.
-      Hide();
-      return 0;
     case WM_CTLCOLORSTATIC:
       SetBkColor(reinterpret_cast<HDC>(wp), Color());
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
