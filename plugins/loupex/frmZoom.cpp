@@ -66,7 +66,8 @@ TfrmZoom::TfrmZoom() {
     zoommenu.AddTo(presets, it.caption, [this, z] { PresetClick(z); });
   }
   OnButton[kColourPicker] = [] { frmColPick.GetOrCreate().Show(); };
-  SetPanelSize(panel_);
+  // Laid out, not stored: the show handler reads the stored size first.
+  LayOut(panel_);
 }
 
 TfrmZoom::~TfrmZoom() = default;
@@ -90,6 +91,12 @@ int TfrmZoom::HitButton(POINT p) const {
 }
 
 void TfrmZoom::SetPanelSize(Size panel) {
+  LayOut(panel);
+  SaveSettingA(kModule, "Height", std::to_string(panel_.cy).c_str());
+  SaveSettingA(kModule, "Width", std::to_string(panel_.cx).c_str());
+}
+
+void TfrmZoom::LayOut(Size panel) {
   panel_ = ClampPanelSize(panel, ScreenSize());
   layout_ = LayBigWindow(panel_);
   SetWindowPos(hwnd(), nullptr, 0, 0, layout_.window.cx, layout_.window.cy,
@@ -102,8 +109,6 @@ void TfrmZoom::SetPanelSize(Size panel) {
   // The box stops at the panel's edge rather than run over the window's frame.
   h.bottom = std::min<LONG>(h.bottom, panel_.cy + 1);
   MoveWindow(histbox, h.left, h.top, h.right - h.left, std::max<LONG>(h.bottom - h.top, 0), TRUE);
-  SaveSettingA(kModule, "Height", std::to_string(panel_.cy).c_str());
-  SaveSettingA(kModule, "Width", std::to_string(panel_.cx).c_str());
   Invalidate();
 }
 

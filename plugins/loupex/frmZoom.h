@@ -69,6 +69,7 @@ class TfrmZoom : public quarnel::win::Form {
 
  private:
   RECT PanelToClient(const Rect& r) const;
+  void LayOut(Size panel);
   void ApplyColours();
   void ButtonPress(int tag, UINT msg);
   void PresetClick(int zoom);

@@ -231,6 +231,10 @@ class Loupex : public ::testing::Test {
 // with the grid above zoom 5; `first` describes the first difference.
 int ViewMismatches(HWND view, const ColourWindow& pattern, int zoom, std::string& first) {
   WindowPixels px(view);
+  if (px.width() < 100 || px.height() < 100) {
+    first = "view is only " + std::to_string(px.width()) + "x" + std::to_string(px.height());
+    return -1;
+  }
   int bad = 0;
   for (int y = 0; y < px.height() && y / zoom < 64; ++y)
     for (int x = 0; x < px.width() && x / zoom < 64; ++x) {
@@ -457,7 +461,7 @@ TEST_F(Loupex, ZoomEdgesAndHistory) {
   int lines = 0;
   for (std::size_t at = 0, end; (end = log.find("\r\n", at)) != std::string::npos; at = end + 2, ++lines)
     EXPECT_TRUE(std::regex_match(log.substr(at, end - at), line)) << log.substr(at, end - at);
-  EXPECT_EQ(lines, 25);
+  EXPECT_EQ(lines, 24);
   // The history box holds the same lines.
   HWND hist = Child(big, "Edit");
   std::string shown(size_t(GetWindowTextLengthA(hist)) + 1, '\0');
@@ -512,7 +516,7 @@ TEST_F(Loupex, SettingsWriteSizesAsTheirValueLabels) {
   EXPECT_EQ(SendMessageA(GetDlgItem(settings, 11), TBM_GETPOS, 0, 0), 200);
   SendMessageA(GetDlgItem(settings, 11), TBM_SETPOS, TRUE, 150);
   SendMessageA(settings, WM_HSCROLL, TB_ENDTRACK, reinterpret_cast<LPARAM>(GetDlgItem(settings, 11)));
-  SendMessageA(GetDlgItem(settings, 15), BM_CLICK, 0, 0);  // Show Col Refs off
+  SendMessageA(GetDlgItem(settings, 16), BM_CLICK, 0, 0);  // Show Col Refs off
   SendMessageA(GetDlgItem(settings, IDOK), BM_CLICK, 0, 0);
   EXPECT_EQ(RawSetting("loupex", "Gen_ZoomSize"), "150");
   EXPECT_EQ(RawSetting("loupex", "Gen_ZoomTrans"), "0");
