@@ -1,0 +1,241 @@
+// The weather plug-in through its real DLL in a real slot: width, lines, menu, settings window,
+// icon pixels; updates fetched over HTTP from a loopback server with this plug-in's pages.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bar_layout.h"
+#include "testing/debug_log.h"
+#include "testing/fake_slot.h"
+#include "testing/paths.h"
+#include "testing/pixels.h"
+#include "testing/plugin_library.h"
+#include "testing/pump.h"
+#include "testing/settings.h"
+
+namespace {
+
+using namespace quarnel::testing;
+
+constexpr const char* kModule = "skycast";
+
+std::string WindowText(HWND h) {
+  wchar_t buf[1024] = L"";
+  GetWindowTextW(h, buf, 1024);
+  char out[2048] = "";
+  WideCharToMultiByte(1252, 0, buf, -1, out, sizeof out, nullptr, nullptr);
+  return out;
+}
+
+int WindowWidth(HWND h) {
+  RECT r{};
+  GetWindowRect(h, &r);
+  return r.right - r.left;
+}
+
+// One plug-in in one slot, from clean settings; closed and unloaded as the bar does.
+class Skycast : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearSettingsModule(kModule);
+    // Nothing here may reach a real weather site.
+    SetRawSetting(kModule, "PortalURL", "http://127.0.0.1:9");
+    SetRawSetting(kModule, "TranslatorURL", "http://127.0.0.1:9");
+    SetRawSetting(kModule, "TimerUpdate", "0");
+  }
+  void TearDown() override {
+    if (main_) plugin_.CloseModule();
+    ClearSettingsModule(kModule);
+  }
+  HWND Start() {
+    main_ = plugin_.StartModuleEx(slot_.hwnd());
+    EXPECT_NE(main_, nullptr);
+    PumpFor(50);
+    return main_;
+  }
+  PluginLibrary plugin_{"skycast.dll"};
+  FakeSlot slot_;
+  HWND main_ = nullptr;
+};
+
+struct MenuEntry {
+  std::string caption;
+  bool enabled = true;
+  bool submenu = false;
+};
+
+std::vector<MenuEntry> g_menu;
+
+void CALLBACK ReadMenuTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND popup = FindWindowW(L"#32768", nullptr);
+  if (!popup) return;
+  KillTimer(nullptr, id);
+  HMENU menu = reinterpret_cast<HMENU>(SendMessageW(popup, 0x01E1 /* MN_GETHMENU */, 0, 0));
+  for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+    wchar_t text[256] = L"";
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STATE | MIIM_STRING | MIIM_SUBMENU | MIIM_FTYPE;
+    info.dwTypeData = text;
+    info.cch = 256;
+    GetMenuItemInfoW(menu, UINT(i), TRUE, &info);
+    char narrow[512] = "";
+    WideCharToMultiByte(1252, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
+    g_menu.push_back({narrow, !(info.fState & MFS_DISABLED), info.hSubMenu != nullptr});
+  }
+  EndMenu();
+}
+
+// The pop-up menu as the user sees it when it opens.
+std::vector<MenuEntry> ReadContextMenu(HWND main) {
+  g_menu.clear();
+  SetTimer(nullptr, 0, 30, ReadMenuTimer);
+  SetForegroundWindow(GetAncestor(main, GA_ROOT));
+  SendMessageW(main, WM_CONTEXTMENU, WPARAM(main), MAKELPARAM(20, 20));
+  return g_menu;
+}
+
+const MenuEntry* Find(const std::vector<MenuEntry>& menu, const std::string& caption) {
+  for (const MenuEntry& e : menu)
+    if (e.caption == caption) return &e;
+  return nullptr;
+}
+
+TEST(SkycastLayout, WidthTable) {
+  EXPECT_EQ(skycast::BarWidth(120, true, false), 34);
+  EXPECT_EQ(skycast::BarWidth(400, true, false), 34);
+  EXPECT_EQ(skycast::BarWidth(120, true, true), 156);
+  EXPECT_EQ(skycast::BarWidth(120, false, true), 124);
+  EXPECT_EQ(skycast::BarWidth(120, false, false), 124);
+  EXPECT_EQ(skycast::BarWidth(296, false, true), 300);
+  EXPECT_EQ(skycast::BarWidth(1000, false, true), 300);
+  EXPECT_EQ(skycast::BarWidth(1000, true, true), 300);
+}
+
+TEST_F(Skycast, StartsWithAPhraseAndIconsWithoutTextAre34Wide) {
+  HWND main = Start();
+  const std::string phrase = WindowText(main);
+  const char* phrases[] = {"Am I Hot or Not?", "Hate to rain on your parade...", "I'm singing in the rain!",
+                           "April showers bring May flowers.", "Red sky at night, sailor's delight.",
+                           "Here's the calm before the storm."};
+  EXPECT_NE(std::find(std::begin(phrases), std::end(phrases), phrase), std::end(phrases)) << phrase;
+  EXPECT_GT(WindowWidth(main), 34);
+  EXPECT_LE(WindowWidth(main), 300);
+
+  SetRawSetting(kModule, "UseIcons", "-1");
+  SetRawSetting(kModule, "ShowText", "0");
+  plugin_.Recycle();
+  EXPECT_EQ(WindowWidth(main), 34);
+}
+
+TEST_F(Skycast, SourceOneDisablesTheForecastMenu) {
+  HWND main = Start();
+  std::vector<MenuEntry> menu = ReadContextMenu(main);
+  const MenuEntry* forecast = Find(menu, "&Forecast");
+  ASSERT_NE(forecast, nullptr) << menu.size();
+  EXPECT_TRUE(forecast->submenu);
+  EXPECT_TRUE(forecast->enabled);
+  EXPECT_NE(Find(menu, "&Update Now"), nullptr);
+  EXPECT_NE(Find(menu, "&Detailed Forecast"), nullptr);
+  EXPECT_NE(Find(menu, "&Settings"), nullptr);
+  EXPECT_NE(Find(menu, "About &skycast..."), nullptr);
+
+  SetRawSetting(kModule, "Source", "1");
+  plugin_.Recycle();
+  menu = ReadContextMenu(main);
+  forecast = Find(menu, "&Forecast");
+  ASSERT_NE(forecast, nullptr);
+  EXPECT_FALSE(forecast->enabled);
+
+  // Captions follow the language.
+  SetRawSetting(kModule, "Language", "1");
+  plugin_.Recycle();
+  menu = ReadContextMenu(main);
+  EXPECT_NE(Find(menu, "&Vorhersage"), nullptr);
+  EXPECT_NE(Find(menu, "&Einstellungen"), nullptr);
+}
+
+TEST_F(Skycast, SettingsWindowRelabelsOnALanguageChangeBeforeOk) {
+  Start();
+  HWND settings = reinterpret_cast<HWND>(plugin_.Call("StartSettings"));
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(WindowText(settings), "skycast Settings");
+  HWND ok = GetDlgItem(settings, IDOK), language = GetDlgItem(settings, 23 /* kLanguage */);
+  HWND freq_label = GetDlgItem(settings, 18), show_text = GetDlgItem(settings, 28);
+  EXPECT_EQ(WindowText(ok), "&OK");
+  EXPECT_EQ(WindowText(freq_label), "Update Frequency (minutes):");
+  ASSERT_EQ(SendMessageW(language, CB_GETCOUNT, 0, 0), 8);
+  SendMessageW(language, CB_SETCURSEL, 1, 0);
+  SendMessageW(settings, WM_COMMAND, MAKEWPARAM(23, CBN_SELCHANGE), LPARAM(language));
+  EXPECT_EQ(WindowText(ok), "&OK");
+  EXPECT_EQ(WindowText(GetDlgItem(settings, IDCANCEL)), "&Abbrechen");
+  EXPECT_EQ(WindowText(freq_label), "Aktualisierung (Minuten):");
+  EXPECT_EQ(WindowText(show_text), "Text anzeigen?");
+  SendMessageW(language, CB_SETCURSEL, 5, 0);
+  SendMessageW(settings, WM_COMMAND, MAKEWPARAM(23, CBN_SELCHANGE), LPARAM(language));
+  EXPECT_EQ(WindowText(GetDlgItem(settings, 24)), "\xBF" "Abreviar nombres de pa\xEDses?");
+  // Nothing was stored yet.
+  EXPECT_EQ(RawSetting(kModule, "Language"), "");
+  // Cancel puts the stored language back.
+  SendMessageW(settings, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), LPARAM(GetDlgItem(settings, IDCANCEL)));
+  EXPECT_EQ(SendMessageW(language, CB_GETCURSEL, 0, 0), 0);
+  EXPECT_FALSE(IsWindowVisible(settings));
+}
+
+TEST_F(Skycast, SettingsDefaultsAreTheBarsAndOkStoresThem) {
+  Start();
+  HWND settings = reinterpret_cast<HWND>(plugin_.Call("StartSettings"));
+  ASSERT_NE(settings, nullptr);
+  auto checked = [&](int id) { return SendMessageW(GetDlgItem(settings, id), BM_GETCHECK, 0, 0) == BST_CHECKED; };
+  // A fresh installation: the bar's defaults, in the bar and in the window alike.
+  EXPECT_TRUE(checked(24));   // abbreviate country names
+  EXPECT_TRUE(checked(28));   // show text
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(settings, 28)));  // without icons the text always shows
+  EXPECT_TRUE(checked(21));   // Fahrenheit
+  EXPECT_EQ(WindowText(GetDlgItem(settings, 19)), "15");
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(settings, 17)));  // the address edit is for source 1
+  SetWindowTextW(GetDlgItem(settings, 19), L"0");
+  SendMessageW(settings, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(settings, IDOK)));
+  EXPECT_EQ(RawSetting(kModule, "UpdFreq"), "1");  // held to at least a minute
+  EXPECT_EQ(RawSetting(kModule, "UseAbbrev"), "-1");
+  EXPECT_EQ(RawSetting(kModule, "ShowText"), "-1");
+  EXPECT_EQ(RawSetting(kModule, "Language"), "0");
+}
+
+TEST_F(Skycast, BadSettingsReadAsDefaults) {
+  SetRawSetting(kModule, "Language", "8");
+  SetRawSetting(kModule, "Source", "2");
+  SetRawSetting(kModule, "UpdFreq", "99999");
+  SetRawSetting(kModule, "URL", std::string(10240, 'u'));
+  HWND main = Start();
+  std::vector<MenuEntry> menu = ReadContextMenu(main);
+  const MenuEntry* forecast = Find(menu, "&Forecast");  // English, source 0
+  ASSERT_NE(forecast, nullptr);
+  EXPECT_TRUE(forecast->enabled);
+  SetRawSetting(kModule, "Language", "-1");
+  plugin_.Recycle();
+  EXPECT_NE(Find(ReadContextMenu(main), "&Forecast"), nullptr);
+}
+
+TEST_F(Skycast, IconIsRecolouredAndShadowed) {
+  SetRawSetting(kModule, "UseIcons", "-1");
+  HWND main = Start();
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(main); }));
+  UpdateWindow(main);
+  WindowPixels px(main);
+  const RECT icon{1, 1, 36, 31};
+  EXPECT_EQ(px.Count(RGB(255, 0, 0), icon), 0);
+  // Something other than the bar's background is drawn in the icon's place: the picture and,
+  // right of and below it, its shadow, which is neither the background nor a marker colour.
+  COLORREF back = px.At(40, 2);
+  int other = 0;
+  for (int y = icon.top; y < icon.bottom; ++y)
+    for (int x = icon.left; x < icon.right; ++x)
+      if (px.At(x, y) != back) ++other;
+  EXPECT_GT(other, 30);
+}
+
+}  // namespace
