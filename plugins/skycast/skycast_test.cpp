@@ -9,6 +9,7 @@
 
 #include "bar_layout.h"
 #include "testing/debug_log.h"
+#include "testing/dialog_answerer.h"
 #include "testing/fake_slot.h"
 #include "testing/paths.h"
 #include "testing/pixels.h"
@@ -102,6 +103,34 @@ const MenuEntry* Find(const std::vector<MenuEntry>& menu, const std::string& cap
   for (const MenuEntry& e : menu)
     if (e.caption == caption) return &e;
   return nullptr;
+}
+
+
+int g_downs = 0;
+
+void CALLBACK ChooseMenuTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND popup = FindWindowW(L"#32768", nullptr);
+  if (!popup) return;
+  KillTimer(nullptr, id);
+  // Down arrows from no selection walk the items (separators skipped), Enter chooses.
+  for (int i = 0; i < g_downs; ++i) PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+// Chooses an item of the pop-up menu with the keyboard: `downs` presses of the down arrow.
+void ChooseContextMenuItem(HWND main, int downs) {
+  g_downs = downs;
+  SetTimer(nullptr, 0, 30, ChooseMenuTimer);
+  SetForegroundWindow(GetAncestor(main, GA_ROOT));
+  SendMessageW(main, WM_CONTEXTMENU, WPARAM(main), MAKELPARAM(20, 20));
+}
+
+int CountOtherThan(const WindowPixels& px, COLORREF back, RECT area) {
+  int n = 0;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x)
+      if (px.At(x, y) != back) ++n;
+  return n;
 }
 
 TEST(SkycastLayout, WidthTable) {
@@ -236,6 +265,57 @@ TEST_F(Skycast, IconIsRecolouredAndShadowed) {
     for (int x = icon.left; x < icon.right; ++x)
       if (px.At(x, y) != back) ++other;
   EXPECT_GT(other, 30);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Skycast, AboutBoxShowsAnyIconAndRefusesANonNumber) {
+  SetRawSetting(kModule, "UseIcons", "-1");
+  HWND main = Start();
+  ChooseContextMenuItem(main, 5);  // About
+  HWND about = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (about = FindWindowW(L"TSkycastAboutWnd", nullptr)) && IsWindowVisible(about); }));
+  EXPECT_EQ(WindowText(about), "About skycast");
+
+  // Icon 7, the clear night: its picture holds marker red, which must end as the background.
+  {
+    DialogAnswerer answerer({Expect("skycast", kInputBoxClass).Edit(100, "7").Press(IDOK)});
+    SendMessageW(about, WM_LBUTTONDBLCLK, 0, MAKELPARAM(100, 20));
+    EXPECT_TRUE(answerer.WaitAll());
+    EXPECT_EQ(answerer.Seen(0).Text(), "wether");
+  }
+  PumpFor(50);
+  UpdateWindow(main);
+  WindowPixels px(main);
+  const RECT icon{1, 1, 36, 31};
+  const COLORREF back = px.At(40, 2);
+  EXPECT_EQ(px.Count(RGB(255, 0, 0), icon), 0);
+  // The moon is drawn, and below and right of it lies a shadow darker than the background.
+  EXPECT_GT(CountOtherThan(px, back, icon), 40);
+  int darker = 0;
+  for (int y = 20; y < 31; ++y)
+    for (int x = 20; x < 36; ++x) {
+      COLORREF c = px.At(x, y);
+      if (c != back && GetRValue(c) <= GetRValue(back) && GetGValue(c) <= GetGValue(back) &&
+          GetBValue(c) <= GetBValue(back) && GetRValue(c) + GetGValue(c) + GetBValue(c) > 0)
+        ++darker;
+    }
+  EXPECT_GT(darker, 0);
+
+  // A text that is no whole number is refused with the conversion error; the icon stays.
+  {
+    DialogAnswerer answerer({Expect("skycast", kInputBoxClass).Edit(100, "x").Press(IDOK),
+                             Expect("skycast").Press(IDOK)});
+    SendMessageW(about, WM_LBUTTONDBLCLK, 0, MAKELPARAM(100, 20));
+    EXPECT_TRUE(answerer.WaitAll());
+    EXPECT_EQ(answerer.Seen(1).Text(), "'x' is not a valid integer value.");
+  }
+  UpdateWindow(main);
+  WindowPixels after(main);
+  EXPECT_EQ(after.Count(RGB(255, 0, 0), icon), 0);
+  EXPECT_EQ(CountOtherThan(after, back, icon), CountOtherThan(px, back, icon));
 }
 
 }  // namespace
