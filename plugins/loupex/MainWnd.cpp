@@ -119,11 +119,13 @@ TMainWnd::TMainWnd()
   PopupMenu1.Add("About", [this] { About1Click(); });
   SetPopupMenu(&PopupMenu1);
 
-  HK[0] = std::make_unique<THotKey>([this] { HK1HotKey(); });
-  HK[1] = std::make_unique<THotKey>([this] { HK2HotKey(); });
-  HK[2] = std::make_unique<THotKey>([this] { HK3HotKey(); });
-  HK[3] = std::make_unique<THotKey>([this] { HK4HotKey(); });
-  HK[4] = std::make_unique<THotKey>([this] { HK5HotKey(); });
+  // A combination the system refuses stays inactive; the reason goes to the debug log.
+  auto log = [](const std::string& line) { SendDebugMessage(kLineModule, line.c_str(), 2); };
+  HK[0] = std::make_unique<quarnel::win::GlobalHotKey>([this] { HK1HotKey(); }, log);
+  HK[1] = std::make_unique<quarnel::win::GlobalHotKey>([this] { HK2HotKey(); }, log);
+  HK[2] = std::make_unique<quarnel::win::GlobalHotKey>([this] { HK3HotKey(); }, log);
+  HK[3] = std::make_unique<quarnel::win::GlobalHotKey>([this] { HK4HotKey(); }, log);
+  HK[4] = std::make_unique<quarnel::win::GlobalHotKey>([this] { HK5HotKey(); }, log);
 
   tick_ = AddTimer([this] { updatezoomTimer(); });
 }
@@ -169,7 +171,13 @@ void TMainWnd::LoadSettings() {
 }
 
 void TMainWnd::ApplyHotKey(const std::string& text, int index) {
-  if (index >= 0 && index < int(HK.size()) && HK[index]) HK[index]->Apply(text);
+  if (index < 0 || index >= int(HK.size()) || !HK[index]) return;
+  // "none", a text without a modifier word or with a dangling separator frees the combination:
+  // nothing system-wide is ever taken by a stray text.
+  if (HotKeyFromSetting(text))
+    HK[index]->SetText(text);
+  else
+    HK[index]->Clear();
 }
 
 void TMainWnd::UpdateWidth() {

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "ImageView.h"
-#include "hot_key.h"
 #include "loupex_logic.h"
 #include "plugin/contract.h"
 #include "skin/color_label.h"
 #include "skin/color_panel.h"
 #include "win/form.h"
+#include "win/hotkey.h"
 #include "win/menu.h"
 
 namespace loupex {
@@ -63,7 +63,7 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   quarnel::win::PopupMenu PopupMenu1;
   // HK1 and HK2 take screenshots (the capture side hooks OnScreenshot and OnRegionScreenshot);
   // HK3 to HK5 copy the colour under the pointer.
-  std::array<std::unique_ptr<THotKey>, 5> HK;
+  std::array<std::unique_ptr<quarnel::win::GlobalHotKey>, 5> HK;
   std::function<void()> OnScreenshot, OnRegionScreenshot;
 
   // The tick: fast while the pointer moves, slow at rest.

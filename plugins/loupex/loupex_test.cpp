@@ -374,7 +374,7 @@ TEST_F(Loupex, StrayHotKeyTextsRegisterNothing) {
   ASSERT_TRUE(RegisterHotKey(holder, 5, MOD_CONTROL | MOD_ALT, 'E'));
   DebugLog after;
   tile = lib.StartModuleEx(slot.hwnd());
-  EXPECT_TRUE(after.Has("loupex: ", "Hot key Ctrl + Alt + E not registered, error 1409", 2));
+  EXPECT_TRUE(after.Has("loupex: ", "Hot key \"Ctrl + Alt + E\" is held by another program", 2));
   UnregisterHotKey(holder, 5);
   DestroyWindow(holder);
 }
