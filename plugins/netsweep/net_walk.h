@@ -1,0 +1,53 @@
+#pragma once
+// The network walk: depth first from the root of the neighbourhood, into a tree of the
+// walker's own. The plug-in may close (and the host unload it) while a walk still runs: the
+// walk then ends on its own and frees what it holds.
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+
+#include "net_api.h"
+#include "net_tree.h"
+#include "win/worker.h"
+
+namespace netsweep {
+
+enum ScanStates : int { kIdle = 0, kScanning = 1, kStopRequested = 2 };
+
+enum class WalkEnd {
+  Finished,  // the walk from the root returned
+  Stopped,   // a stop request was seen
+  Failed,    // a listing error ended the walk; what was found so far is kept
+};
+
+// Walks with the calls of `api`, reading `scan_state` before every listing call and every entry.
+WalkEnd WalkNetwork(const NetLibrary& api, const std::atomic<int>& scan_state, NetTree& tree);
+
+// One scan: shared between the window and its walker.
+class ScanJob {
+ public:
+  std::atomic<int> ScanState{kScanning};
+  // Raised once the walker has written its last entry and left; the tree is then the window's.
+  std::atomic<bool> ScanFinished{false};
+  WalkEnd End() const { return end_; }
+  // The walker's tree: read only once ScanFinished is raised.
+  NetTree& Tree() { return tree_; }
+
+ private:
+  friend class TNetEnumThread;
+  NetTree tree_;
+  WalkEnd end_ = WalkEnd::Failed;
+};
+
+// Runs each walk on the window's worker: its thread holds this library (and the walk holds the
+// network library) until the walk has ended, whether or not the window is still there.
+class TNetEnumThread {
+ public:
+  // Starts the walker at once; throws when no thread could be started.
+  static std::shared_ptr<ScanJob> Start(quarnel::win::Worker& worker);
+  // The walker's last step: records how the walk ended, then raises ScanFinished.
+  static void Finish(ScanJob& job, WalkEnd end);
+};
+
+}  // namespace netsweep
