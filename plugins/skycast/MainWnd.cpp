@@ -129,7 +129,11 @@ TMainWnd::TMainWnd()
   hint_ = std::make_unique<THintWnd>(hwnd());
 }
 
-TMainWnd::~TMainWnd() { StopUpdates(3000); }
+TMainWnd::~TMainWnd() {
+  // CloseModule has waited already; a thread still blocked keeps the library loaded on its own.
+  if (gate_) gate_->Cancel();
+  worker_.Cancel();
+}
 
 void TMainWnd::StopUpdates(DWORD wait_ms) {
   if (gate_) gate_->Cancel();

@@ -22,9 +22,10 @@ QUARNEL_EXPORT(int) StartSettingsEx() { return 0; }
 QUARNEL_EXPORT(void) Recycle() { quarnel::plugin::RecycleMain(kNames, MainWnd); }
 QUARNEL_EXPORT(void) CloseModule() {
   quarnel::plugin::CloseAll(kNames, [] {
-    // A fetch still waiting on the network is freed by closing its session; the thread holds
-    // its own reference on this library, so a late end cannot outlive the code it runs.
-    if (TMainWnd* main = MainWnd.get()) main->StopUpdates(2000);
+    // A fetch still waiting on the network is given a moment after its session is closed; one
+    // that waits on (a silent server holds it until the receive time-out) ends by itself later,
+    // and its thread's own reference keeps this library loaded until then.
+    if (TMainWnd* main = MainWnd.get()) main->StopUpdates(1000);
     MainWnd.Free();
     DetailWnd.Free();
     SettingsWnd.Free();

@@ -1,9 +1,11 @@
 // The weather plug-in through its real DLL in a real slot: width, lines, menu, settings window,
 // icon pixels; updates fetched over HTTP from a loopback server with this plug-in's pages.
+#include <winsock2.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "testing/debug_log.h"
 #include "testing/dialog_answerer.h"
 #include "testing/fake_slot.h"
+#include "testing/module_contract.h"
 #include "testing/paths.h"
 #include "testing/pixels.h"
 #include "testing/plugin_library.h"
@@ -316,6 +319,105 @@ TEST_F(Skycast, AboutBoxShowsAnyIconAndRefusesANonNumber) {
   WindowPixels after(main);
   EXPECT_EQ(after.Count(RGB(255, 0, 0), icon), 0);
   EXPECT_EQ(CountOtherThan(after, back, icon), CountOtherThan(px, back, icon));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SkycastContract, FollowsTheBarsLifeCycleAndLogsItsSteps) {
+  ClearSettingsModule(kModule);
+  SetRawSetting(kModule, "TimerUpdate", "0");
+  DebugLog log;
+  {
+    PluginLibrary plugin("skycast.dll");
+    FakeSlot first, second(0, 40);
+    ContractChecks checks;
+    checks.after_first_start = [](HWND w) { EXPECT_EQ(GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD, WS_CHILD); };
+    ExpectModuleContract(plugin, first.hwnd(), second.hwnd(), checks);
+  }
+  for (const char* line : {"Window created.", "Colors loaded succesful", "Width updated succesfully.", "Plugin recycled",
+                           "Plugin closed"})
+    EXPECT_TRUE(log.Has(kModule, line, 1)) << line;
+  EXPECT_EQ(GetModuleHandleA("skycast.dll"), nullptr);
+  ClearSettingsModule(kModule);
+}
+
+}  // namespace
+
+namespace {
+
+// A server that takes the connection and never answers: the TCP handshake completes in the
+// listen queue and the request sits unread.
+class SilentServer {
+ public:
+  SilentServer() {
+    WSADATA wsa;
+    WSAStartup(MAKEWORD(2, 2), &wsa);
+    socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(socket_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(socket_, 8);
+    int len = sizeof a;
+    getsockname(socket_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+  }
+  ~SilentServer() {
+    closesocket(socket_);
+    WSACleanup();
+  }
+  std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  SOCKET socket_ = INVALID_SOCKET;
+  int port_ = 0;
+};
+
+int g_ticks = 0;
+void CALLBACK CountTick(HWND, UINT, UINT_PTR, DWORD) { ++g_ticks; }
+
+TEST_F(Skycast, ASilentServerEndsInAnErrorLineWhileTheBarKeepsRunning) {
+  SilentServer silent;
+  SetRawSetting(kModule, "PortalURL", silent.Base());
+  SetRawSetting(kModule, "FetchTimeout", "1500");
+  SetRawSetting(kModule, "AutoUpdate", "-1");
+  DebugLog log;
+  g_ticks = 0;
+  UINT_PTR timer = SetTimer(nullptr, 0, 50, CountTick);
+  HWND main = Start();
+  EXPECT_EQ(WindowText(main), "Updating...");
+  ASSERT_TRUE(PumpUntil([&] { return WindowText(main).rfind("Update failed: ", 0) == 0; }, 15000)) << WindowText(main);
+  KillTimer(nullptr, timer);
+  // The window thread never waited on the network: the test's timer kept firing meanwhile.
+  EXPECT_GE(g_ticks, 15);
+  EXPECT_TRUE(log.Has(kModule, "Problem updating weather: ", 2));
+}
+
+TEST(SkycastClose, CloseModuleDuringASilentFetchReturnsSoonAndTheLibraryGoes) {
+  SilentServer silent;
+  ClearSettingsModule(kModule);
+  SetRawSetting(kModule, "PortalURL", silent.Base());
+  SetRawSetting(kModule, "TimerUpdate", "0");
+  SetRawSetting(kModule, "FetchTimeout", "3000");
+  SetRawSetting(kModule, "AutoUpdate", "-1");
+  {
+    auto plugin = std::make_unique<PluginLibrary>("skycast.dll");
+    FakeSlot slot;
+    HWND main = plugin->StartModuleEx(slot.hwnd());
+    ASSERT_NE(main, nullptr);
+    PumpFor(300);  // the request is out and waiting
+    EXPECT_EQ(WindowText(main), "Updating...");
+    const ULONGLONG t0 = GetTickCount64();
+    plugin->CloseModule();
+    EXPECT_LT(GetTickCount64() - t0, 1500u);
+    EXPECT_FALSE(IsWindow(main));
+    plugin.reset();
+  }
+  // The library goes once the blocked request has given up.
+  EXPECT_TRUE(PumpUntil([] { return GetModuleHandleA("skycast.dll") == nullptr; }, 10000));
+  ClearSettingsModule(kModule);
 }
 
 }  // namespace
