@@ -29,7 +29,11 @@ struct Owner {
   HWND hwnd;
 };
 
-HWND FindBox() { return FindWindowW(L"QuarnelInputBox", nullptr); }
+// The box once it is up (shown, its controls made), or null.
+HWND FindBox() {
+  HWND box = FindWindowW(L"QuarnelInputBox", nullptr);
+  return box && IsWindowVisible(box) ? box : nullptr;
+}
 
 TEST(InputBox, OkAnswersTheEditedTextAndTheOwnerIsDisabledOnlyMeanwhile) {
   Owner owner;
