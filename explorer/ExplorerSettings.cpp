@@ -40,11 +40,11 @@ void TfmMain::LoadExplorerSettings() {
   m.miViewFiles->checked = !s.LoadBool(L"ViewFiles", true);
   m.miViewWebBrowser->checked = !s.LoadBool(L"ViewWebBrowser", false);
   if (s.LoadBool(L"WindowMaximized", false)) {
-    ShowWindow(Handle(), SW_MAXIMIZE);
+    ShowWindow(hwnd(), SW_MAXIMIZE);
   } else {
     const int left = s.LoadInt(L"Left", DesignedLayout::Left), top = s.LoadInt(L"Top", DesignedLayout::Top);
     const int height = s.LoadInt(L"Height", DesignedLayout::Height), width = s.LoadInt(L"Width", DesignedLayout::Width);
-    MoveWindow(Handle(), left, top, width, height, TRUE);
+    MoveWindow(hwnd(), left, top, width, height, TRUE);
   }
   LeftPaneWidth = s.LoadInt(L"LeftPaneWidth", DesignedLayout::LeftPaneWidth);
   LeftPaneTopHeight = s.LoadInt(L"LeftPaneTopHeight", DesignedLayout::LeftPaneTopHeight);
@@ -89,10 +89,10 @@ void TfmMain::SaveExplorerSettings() {
   s.SaveBool(L"ViewFolders", m.miViewFolders->checked);
   s.SaveBool(L"ViewPreview", m.miViewPreview->checked);
   s.SaveBool(L"ViewFiles", m.miViewFiles->checked);
-  const bool maximized = IsZoomed(Handle());
+  const bool maximized = IsZoomed(hwnd());
   if (!maximized) {
     RECT r;
-    GetWindowRect(Handle(), &r);
+    GetWindowRect(hwnd(), &r);
     s.SaveInt(L"Left", r.left);
     s.SaveInt(L"Top", r.top);
     s.SaveInt(L"Height", r.bottom - r.top);

@@ -1,6 +1,7 @@
 #pragma once
-// Where the explorer's persisted choices are read from and written to. Until the settings
-// library is present, every read answers its default and writes are kept for the run.
+// Where the explorer's persisted choices are read from and written to. The settings library is
+// not connected yet: the store in use keeps what is saved in memory, so a read answers what was
+// saved earlier in the same run, or its default; nothing outlives the process.
 #include <map>
 #include <string>
 

@@ -1,14 +1,16 @@
 #pragma once
-// Container panels of the main window and the splitters between them. A panel routes its
-// controls' reports to the objects that own them and the rest up to the main window.
+// Container panels of the main window and the splitters between them. A panel's controls
+// report to it; what their own objects do not take passes on up to the main window.
 #include <functional>
 #include <string>
 
-#include "Window.h"
+#include "ui_font.h"
+#include "win/gdi.h"
+#include "win/window.h"
 
 namespace tolva {
 
-class TDCPanel : public TWindow {
+class TDCPanel : public quarnel::win::Window {
  public:
   struct Options {
     const wchar_t* caption = nullptr;  // header text drawn along the top ("Folders")
@@ -31,16 +33,19 @@ class TDCPanel : public TWindow {
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
+  void OnPaint();
+  // Reports of the panel's controls that their own objects did not take go to the main window.
+  LRESULT PassUp(UINT msg, WPARAM wp, LPARAM lp) { return SendMessageW(GetParent(hwnd()), msg, wp, lp); }
+
   Options options_;
   bool border_top_left_ = false;
-  HBRUSH white_ = nullptr;
+  quarnel::win::Brush white_;
 };
 
 // A bar the user drags to resize the pane before it; reports the wanted size.
-class TSplitter : public TWindow {
+class TSplitter : public quarnel::win::Window {
  public:
   TSplitter(HWND parent, bool vertical);
-  void SetBounds(int x, int y, int w, int h) { MoveWindow(Handle(), x, y, w, h, TRUE); }
   // Receives the pointer's position in the parent's coordinates along the drag axis.
   std::function<void(int)> on_drag;
 
@@ -48,6 +53,8 @@ class TSplitter : public TWindow {
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
+  void OnLButtonDown(POINT at);
+  void OnMouseMove(POINT at);
   bool vertical_;
   int grab_ = 0;
 };

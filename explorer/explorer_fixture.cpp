@@ -69,7 +69,7 @@ std::wstring ExplorerTest::ListFolder() const { return shell::FileSystemPath(for
 int ExplorerTest::IndexOf(const std::wstring& name) const { return form_->lv2->Find(name); }
 
 void ExplorerTest::SelectOnly(std::initializer_list<int> items) {
-  ListView_SetItemState(form_->lv2->Handle(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  ListView_SetItemState(form_->lv2->hwnd(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
   for (int i : items) form_->lv2->Select(i, true);
   Settle();
 }

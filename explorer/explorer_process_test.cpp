@@ -95,7 +95,7 @@ TEST_F(ExplorerTest, NewWindowStartsASecondIndependentProgram) {
   PostMessageW(other, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForSingleObject(process, 20000), WAIT_OBJECT_0);
   CloseHandle(process);
-  EXPECT_TRUE(IsWindow(f.Handle()));
+  EXPECT_TRUE(IsWindow(f.hwnd()));
 }
 
 }  // namespace

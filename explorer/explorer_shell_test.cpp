@@ -36,11 +36,11 @@ TEST_F(ExplorerTest, TreeListAndComboFollowAChoiceInAnyOfThem) {
   EXPECT_EQ(ComboShown(f), root_);
 
   // In the tree.
-  HTREEITEM here = TreeView_GetSelection(f.tv2->Handle());
-  TreeView_Expand(f.tv2->Handle(), here, TVE_EXPAND);
-  HTREEITEM beta = FindChild(f.tv2->Handle(), here, L"beta");
+  HTREEITEM here = TreeView_GetSelection(f.tv2->hwnd());
+  TreeView_Expand(f.tv2->hwnd(), here, TVE_EXPAND);
+  HTREEITEM beta = FindChild(f.tv2->hwnd(), here, L"beta");
   ASSERT_NE(beta, nullptr);
-  TreeView_SelectItem(f.tv2->Handle(), beta);
+  TreeView_SelectItem(f.tv2->hwnd(), beta);
   Settle();
   EXPECT_EQ(ListFolder(), root_ + L"\\beta");
   EXPECT_EQ(ComboShown(f), root_ + L"\\beta");
@@ -54,8 +54,8 @@ TEST_F(ExplorerTest, TreeListAndComboFollowAChoiceInAnyOfThem) {
   // In the combo, picked from the list: the parent entry.
   const int up = f.cb2->Selected() - 1;
   ASSERT_GE(up, 0);
-  SendMessageW(f.cb2->Handle(), CB_SETCURSEL, up, 0);
-  SendMessageW(GetParent(f.cb2->Handle()), WM_COMMAND, MAKEWPARAM(idcb2, CBN_SELENDOK), LPARAM(f.cb2->Handle()));
+  SendMessageW(f.cb2->hwnd(), CB_SETCURSEL, up, 0);
+  SendMessageW(GetParent(f.cb2->hwnd()), WM_COMMAND, MAKEWPARAM(idcb2, CBN_SELENDOK), LPARAM(f.cb2->hwnd()));
   ASSERT_TRUE(PumpUntil([&] { return ListFolder() == root_; }));
   EXPECT_EQ(TreeSelectionPath(f), root_);
 
@@ -82,7 +82,7 @@ TEST_F(ExplorerTest, ListIconsAreTheShellsInADirectoryAndOnTheDesktop) {
     Settle();
     ASSERT_GT(f.lv2->Count(), 0);
     for (int i = 0; i < f.lv2->Count(); ++i)
-      EXPECT_EQ(f.lv2->ItemIcon(i, true), shell::IconIndex(f.lv2->ItemPidl(i), true)) << f.lv2->ItemName(i);
+      EXPECT_EQ(f.lv2->ItemIcon(i), shell::IconIndex(f.lv2->ItemPidl(i), true)) << f.lv2->ItemName(i);
   }
 }
 
@@ -91,7 +91,7 @@ TEST_F(ExplorerTest, TreeNodesShowTheShellsIconsForPlainAndMarkedFolders) {
   // folder marked as system (how customised folders are marked) asks the shell for its own.
   TfmMain& f = *form_;
   SetFileAttributesW((root_ + L"\\beta").c_str(), FILE_ATTRIBUTE_SYSTEM);
-  HWND tree = f.tv2->Handle();
+  HWND tree = f.tv2->hwnd();
   HTREEITEM here = TreeView_GetSelection(tree);
   TreeView_Expand(tree, here, TVE_EXPAND);
   Settle();
@@ -205,13 +205,13 @@ TEST_F(ExplorerTest, AFileSystemFolderListsWhatTheShellShows) {
     if (f.lv2->ItemPath(i) == dir + L"\\UPPER.TXT") upper = i;
   ASSERT_GE(upper, 0);
   wchar_t text[128] = L"";
-  ListView_GetItemText(f.lv2->Handle(), upper, 1, text, 128);
+  ListView_GetItemText(f.lv2->hwnd(), upper, 1, text, 128);
   wchar_t one_kb[64] = L"";
   StrFormatKBSizeW(4, one_kb, 64);
   EXPECT_STREQ(text, one_kb);
   SHFILEINFOW fi{};
   SHGetFileInfoW((dir + L"\\UPPER.TXT").c_str(), 0, &fi, sizeof(fi), SHGFI_TYPENAME);
-  ListView_GetItemText(f.lv2->Handle(), upper, 2, text, 128);
+  ListView_GetItemText(f.lv2->hwnd(), upper, 2, text, 128);
   EXPECT_STREQ(text, fi.szTypeName);
 }
 
@@ -250,7 +250,7 @@ TEST_F(ExplorerTest, AChangeInTheFolderKeepsTheScrollPositionAndSelection) {
     CloseHandle(CreateFileW((dir + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
   }
   BrowseTo(dir);
-  HWND list = f.lv2->Handle();
+  HWND list = f.lv2->hwnd();
   TMenuItem* styles[] = {f.menus.miViewIcons, f.menus.miViewSmallIcons, f.menus.miViewList, f.menus.miViewDetails};
   for (int k = 0; k < 8; ++k) {
     TMenuItem* style = styles[k % 4];
@@ -289,7 +289,7 @@ TEST_F(ExplorerTest, SelectionCommandsAndASelectionKeptAcrossAChange) {
   SelectOnly({IndexOf(L"a.txt"), IndexOf(L"c.doc")});
   f.menus.miEditInvertSelection->Click();
   EXPECT_EQ(f.lv2->SelectedCount(), 10);
-  EXPECT_FALSE(ListView_GetItemState(f.lv2->Handle(), IndexOf(L"a.txt"), LVIS_SELECTED));
+  EXPECT_FALSE(ListView_GetItemState(f.lv2->hwnd(), IndexOf(L"a.txt"), LVIS_SELECTED));
 
   // Items changed one by one (a drag over them) reach the window's commands once.
   int heard = 0;
@@ -308,14 +308,14 @@ TEST_F(ExplorerTest, SelectionCommandsAndASelectionKeptAcrossAChange) {
       {L"alpha", L"b.txt", L"d.doc", L"e.bmp", L"f.log", L"g.txt", L"h.ini", L"i.dat", L"j.xls"}};
   int n = 0;
   for (const auto& chosen : cases) {
-    ListView_SetItemState(f.lv2->Handle(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_SetItemState(f.lv2->hwnd(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     for (const std::wstring& name : chosen) f.lv2->Select(IndexOf(name), true);
     Settle();
     const std::wstring added = L"new" + std::to_wstring(n++) + L".txt";
     CloseHandle(CreateFileW((root_ + L"\\" + added).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     ASSERT_TRUE(PumpUntil([&] { return IndexOf(added) >= 0; }));
     EXPECT_EQ(names(), chosen);
-    EXPECT_EQ(ListView_GetNextItem(f.lv2->Handle(), -1, LVNI_FOCUSED), IndexOf(chosen.front()));
+    EXPECT_EQ(ListView_GetNextItem(f.lv2->hwnd(), -1, LVNI_FOCUSED), IndexOf(chosen.front()));
     EXPECT_EQ(f.PanelText(0), L" " + std::to_wstring(chosen.size()) + L" object(s) selected");
   }
 }
@@ -329,7 +329,7 @@ TEST_F(ExplorerTest, TheListLeavesAFolderThatVanishes) {
   EXPECT_EQ(TreeSelectionPath(f), root_);
   EXPECT_EQ(ComboShown(f), root_);
   EXPECT_EQ(IndexOf(L"beta"), -1);
-  EXPECT_EQ(FindChild(f.tv2->Handle(), TreeView_GetSelection(f.tv2->Handle()), L"beta"), nullptr);
+  EXPECT_EQ(FindChild(f.tv2->hwnd(), TreeView_GetSelection(f.tv2->hwnd()), L"beta"), nullptr);
 
   // Gone with its parent (moved elsewhere): the nearest folder that is left.
   ASSERT_TRUE(CreateDirectoryW((root_ + L"\\alpha\\deep").c_str(), nullptr));
@@ -342,9 +342,9 @@ TEST_F(ExplorerTest, TheListLeavesAFolderThatVanishes) {
 TEST_F(ExplorerTest, F2RenamesTheSelectedItemInPlace) {
   TfmMain& f = *form_;
   SelectOnly({IndexOf(L"a.txt")});
-  SetFocus(f.lv2->Handle());
+  SetFocus(f.lv2->hwnd());
   f.FormKeyUp(VK_F2);
-  HWND edit = ListView_GetEditControl(f.lv2->Handle());
+  HWND edit = ListView_GetEditControl(f.lv2->hwnd());
   ASSERT_NE(edit, nullptr);
   SetWindowTextW(edit, L"renamed.txt");
   PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
@@ -355,7 +355,7 @@ TEST_F(ExplorerTest, F2RenamesTheSelectedItemInPlace) {
 
 TEST_F(ExplorerTest, ShellVerbsRunOnTheSelection) {
   TfmMain& f = *form_;
-  ASSERT_TRUE(OpenClipboard(f.Handle()));
+  ASSERT_TRUE(OpenClipboard(f.hwnd()));
   EmptyClipboard();
   CloseClipboard();
   SelectOnly({IndexOf(L"b.txt"), IndexOf(L"c.doc")});
@@ -381,10 +381,10 @@ TEST_F(ExplorerTest, RefreshReadsTheTreeAndTheListAgain) {
   f.menus.miViewRefresh->Click();
   Settle();
   EXPECT_GE(IndexOf(L"gamma"), 0);
-  HTREEITEM here = TreeView_GetSelection(f.tv2->Handle());
+  HTREEITEM here = TreeView_GetSelection(f.tv2->hwnd());
   EXPECT_EQ(TreeSelectionPath(f), root_);
-  TreeView_Expand(f.tv2->Handle(), here, TVE_EXPAND);
-  EXPECT_NE(FindChild(f.tv2->Handle(), here, L"gamma"), nullptr);
+  TreeView_Expand(f.tv2->hwnd(), here, TVE_EXPAND);
+  EXPECT_NE(FindChild(f.tv2->hwnd(), here, L"gamma"), nullptr);
 }
 
 }  // namespace

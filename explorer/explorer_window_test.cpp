@@ -24,7 +24,7 @@ std::wstring Text(HWND h) {
 
 TEST_F(ExplorerTest, FirstStartWithoutSettingsShowsTheFileViewWithEverything) {
   TfmMain& f = *form_;
-  EXPECT_EQ(Text(f.Handle()), L"Tolva - Quarnel");
+  EXPECT_EQ(Text(f.hwnd()), L"Tolva - Quarnel");
   EXPECT_FALSE(f.IsWebView());
   EXPECT_FALSE(f.Starting);
   EXPECT_TRUE(f.HomePending);
@@ -35,27 +35,27 @@ TEST_F(ExplorerTest, FirstStartWithoutSettingsShowsTheFileViewWithEverything) {
   for (TMenuItem* icons : {f.menus.miViewIcons, f.menus.plvIcons, f.menus.pvIcons}) EXPECT_TRUE(icons->checked);
   EXPECT_EQ(f.lv2->ViewStyle(), DWORD(LV_VIEW_ICON));
   EXPECT_TRUE(IsWindowVisible(f.tbStandard));
-  EXPECT_TRUE(IsWindowVisible(f.tbAddress->Handle()));
+  EXPECT_TRUE(IsWindowVisible(f.tbAddress->hwnd()));
   EXPECT_FALSE(IsWindowVisible(f.tbWebNav));
   EXPECT_FALSE(IsWindowVisible(f.tbWeb));
   EXPECT_TRUE(IsWindowVisible(f.StatusBar));
-  EXPECT_TRUE(IsWindowVisible(f.lv2->Handle()));
+  EXPECT_TRUE(IsWindowVisible(f.lv2->hwnd()));
   EXPECT_FALSE(IsWindowVisible(f.PageControl));
   EXPECT_EQ(Text(f.edFilter), L"*.*");
   RECT r;
-  GetWindowRect(f.Handle(), &r);
+  GetWindowRect(f.hwnd(), &r);
   EXPECT_EQ(r.left, 192);
   EXPECT_EQ(r.top, 298);
   EXPECT_EQ(r.right - r.left, 719);
   EXPECT_EQ(r.bottom - r.top, 463);
   RECT left;
-  GetWindowRect(f.dcLeft->Handle(), &left);
+  GetWindowRect(f.dcLeft->hwnd(), &left);
   EXPECT_EQ(left.right - left.left, 193);
   RECT status;
   GetWindowRect(f.StatusBar, &status);
   EXPECT_EQ(status.bottom - status.top, 24);
-  EXPECT_TRUE(GetClassLongPtrW(f.Handle(), GCL_STYLE) & 0x20000);
-  EXPECT_FALSE(GetWindowLongPtrW(f.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_TRUE(GetClassLongPtrW(f.hwnd(), GCL_STYLE) & 0x20000);
+  EXPECT_FALSE(GetWindowLongPtrW(f.hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
   EXPECT_FALSE(f.menus.miViewHotTracking->checked);
   EXPECT_FALSE(f.menus.miToolsMozilla->enabled);
   EXPECT_TRUE(f.menus.miToolsInternetExplorer->checked);
@@ -66,11 +66,11 @@ TEST_F(ExplorerTest, ViewSwitchGoesBothWaysWithTitlesBarsAndHints) {
   f.menus.miViewWebBrowser->Click();
   Settle();
   EXPECT_TRUE(f.IsWebView());
-  EXPECT_EQ(Text(f.Handle()), L"Tolva");
+  EXPECT_EQ(Text(f.hwnd()), L"Tolva");
   EXPECT_EQ(f.menus.miViewWebBrowser->caption, L"File Browser");
   EXPECT_EQ(f.menus.miViewWebBrowser->hint, L"Switch to the Internal File Browser.");
   EXPECT_EQ(f.menus.miFilePrint->hint, L"Prints the current page.");
-  EXPECT_FALSE(IsWindowVisible(f.lv2->Handle()));
+  EXPECT_FALSE(IsWindowVisible(f.lv2->hwnd()));
   EXPECT_TRUE(IsWindowVisible(f.PageControl));
   EXPECT_EQ(TabCtrl_GetItemCount(f.PageControl), 0);
   EXPECT_FALSE(f.dcLeft->Visible());
@@ -84,10 +84,10 @@ TEST_F(ExplorerTest, ViewSwitchGoesBothWaysWithTitlesBarsAndHints) {
   f.menus.miViewWebBrowser->Click();
   Settle();
   EXPECT_FALSE(f.IsWebView());
-  EXPECT_EQ(Text(f.Handle()), L"Tolva - Quarnel");
+  EXPECT_EQ(Text(f.hwnd()), L"Tolva - Quarnel");
   EXPECT_EQ(f.menus.miViewWebBrowser->caption, L"Web Browser");
   EXPECT_EQ(f.menus.miFilePrint->hint, L"Prints the current image.");
-  EXPECT_TRUE(IsWindowVisible(f.lv2->Handle()));
+  EXPECT_TRUE(IsWindowVisible(f.lv2->hwnd()));
   EXPECT_TRUE(f.dcLeft->Visible());
   EXPECT_TRUE(f.dcRight->BorderTopLeft());
   EXPECT_TRUE(IsWindowVisible(f.tbStandard));
@@ -170,9 +170,9 @@ TEST_F(ExplorerTest, MenuEntriesAreVisibleByTagInEachView) {
 
 TEST_F(ExplorerTest, HintsOfMenuItemsReachTheFirstPanel) {
   TfmMain& f = *form_;
-  SendMessageW(f.Handle(), WM_MENUSELECT, MAKEWPARAM(f.menus.miViewUpOneLevel->id, 0), 0);
+  SendMessageW(f.hwnd(), WM_MENUSELECT, MAKEWPARAM(f.menus.miViewUpOneLevel->id, 0), 0);
   EXPECT_EQ(f.PanelText(0), L" Goes Up One Level");
-  SendMessageW(f.Handle(), WM_MENUSELECT, MAKEWPARAM(f.menus.miFileNewWindow->id, 0), 0);
+  SendMessageW(f.hwnd(), WM_MENUSELECT, MAKEWPARAM(f.menus.miFileNewWindow->id, 0), 0);
   EXPECT_EQ(f.PanelText(0), L" Open a New Tolva Window");
   EXPECT_EQ(f.menus.miEditCopy->hint,
             L"Copies the selected items to the Clipboard.  To put them in the new location, use the Paste command.");
@@ -225,13 +225,13 @@ TEST_F(ExplorerTest, ToolbarAndStatusBarItemsFollowTheirChecks) {
   EXPECT_TRUE(IsWindowVisible(f.tbWeb));
   f.menus.miViewWebBrowser->Click();
   EXPECT_FALSE(IsWindowVisible(f.tbStandard));
-  EXPECT_TRUE(IsWindowVisible(f.tbAddress->Handle()));
+  EXPECT_TRUE(IsWindowVisible(f.tbAddress->hwnd()));
 }
 
 TEST_F(ExplorerTest, EnablingRulesWithNothingOneAndSeveralSelected) {
   TfmMain& f = *form_;
   TExplorerMenus& m = f.menus;
-  ASSERT_TRUE(OpenClipboard(f.Handle()));
+  ASSERT_TRUE(OpenClipboard(f.hwnd()));
   EmptyClipboard();
   CloseClipboard();
   SelectOnly({});
@@ -262,7 +262,7 @@ TEST_F(ExplorerTest, EnablingRulesWithNothingOneAndSeveralSelected) {
   EXPECT_FALSE(ButtonEnabled(f.tbStandard, pbForward) && IndexOf(L"e.bmp") == f.lv2->Count() - 1);
 
   // Paste follows the clipboard.
-  ASSERT_TRUE(OpenClipboard(f.Handle()));
+  ASSERT_TRUE(OpenClipboard(f.hwnd()));
   EmptyClipboard();
   const std::wstring file = root_ + L"\\a.txt";
   const std::size_t bytes = sizeof(DROPFILES) + (file.size() + 2) * sizeof(wchar_t);
@@ -286,12 +286,12 @@ TEST_F(ExplorerTest, BackAndForwardStepTheFirstSelectedItem) {
   f.pbForwardClick();
   Settle();
   EXPECT_EQ(f.lv2->Selected(), (std::vector<int>{4, 5}));
-  EXPECT_EQ(ListView_GetNextItem(f.lv2->Handle(), -1, LVNI_FOCUSED), 4);
-  EXPECT_EQ(GetFocus(), f.lv2->Handle());
+  EXPECT_EQ(ListView_GetNextItem(f.lv2->hwnd(), -1, LVNI_FOCUSED), 4);
+  EXPECT_EQ(GetFocus(), f.lv2->hwnd());
   f.pbBackClick();
   f.pbBackClick();
   EXPECT_EQ(f.lv2->Selected(), (std::vector<int>{2, 5}));
-  EXPECT_EQ(ListView_GetNextItem(f.lv2->Handle(), -1, LVNI_FOCUSED), 2);
+  EXPECT_EQ(ListView_GetNextItem(f.lv2->hwnd(), -1, LVNI_FOCUSED), 2);
 
   // At the ends nothing but the focus changes.
   SelectOnly({0});
@@ -333,8 +333,8 @@ TEST_F(ExplorerTest, BackspaceEditsTheFilterBoxButGoesUpInTheList) {
   EXPECT_EQ(Text(f.edFilter), L"*.");
   EXPECT_EQ(ListFolder(), root_ + L"\\alpha");
 
-  SetFocus(f.lv2->Handle());
-  Press(f.lv2->Handle(), VK_BACK);
+  SetFocus(f.lv2->hwnd());
+  Press(f.lv2->hwnd(), VK_BACK);
   EXPECT_EQ(ListFolder(), root_);
   // The command box is an edit box too.
   SetFocus(f.edDOS);
@@ -344,7 +344,7 @@ TEST_F(ExplorerTest, BackspaceEditsTheFilterBoxButGoesUpInTheList) {
   EXPECT_EQ(Text(f.edDOS), L"di");
   EXPECT_EQ(ListFolder(), root_);
   EXPECT_TRUE(IsWindowVisible(f.imgDOSClear));
-  SendMessageW(f.panDOS->Handle(), WM_COMMAND, MAKEWPARAM(idimgDOSClear, STN_CLICKED), LPARAM(f.imgDOSClear));
+  SendMessageW(f.panDOS->hwnd(), WM_COMMAND, MAKEWPARAM(idimgDOSClear, STN_CLICKED), LPARAM(f.imgDOSClear));
   EXPECT_EQ(Text(f.edDOS), L"");
 }
 
@@ -382,57 +382,57 @@ TEST_F(ExplorerTest, ViewStylesCheckAllTwelveEntriesAndSetTheList) {
     EXPECT_TRUE(f.menus.pvIcons->checked == (k == 0) && f.menus.plvDetails->checked == (k == 3));
     // Each style shows the folder's items.
     wchar_t text[64] = L"";
-    ListView_GetItemText(f.lv2->Handle(), 0, 0, text, 64);
+    ListView_GetItemText(f.lv2->hwnd(), 0, 0, text, 64);
     EXPECT_STREQ(text, L"alpha");
     RECT item{};
-    EXPECT_TRUE(ListView_GetItemRect(f.lv2->Handle(), 11, &item, LVIR_BOUNDS));
+    EXPECT_TRUE(ListView_GetItemRect(f.lv2->hwnd(), 11, &item, LVIR_BOUNDS));
   }
   // Views button face runs Icons.
   f.menus.miViewDetails->Click();
-  SendMessageW(f.Handle(), WM_COMMAND, MAKEWPARAM(pbViews, BN_CLICKED), LPARAM(f.tbStandard));
+  SendMessageW(f.hwnd(), WM_COMMAND, MAKEWPARAM(pbViews, BN_CLICKED), LPARAM(f.tbStandard));
   EXPECT_TRUE(f.menus.miViewIcons->checked);
 }
 
 TEST_F(ExplorerTest, HotTrackingAlwaysOnTopAndTheWheel) {
   TfmMain& f = *form_;
   f.menus.miViewHotTracking->Click();
-  EXPECT_TRUE(GetWindowLongPtrW(f.tv2->Handle(), GWL_STYLE) & TVS_TRACKSELECT);
-  EXPECT_TRUE(ListView_GetExtendedListViewStyle(f.lv2->Handle()) & LVS_EX_TRACKSELECT);
+  EXPECT_TRUE(GetWindowLongPtrW(f.tv2->hwnd(), GWL_STYLE) & TVS_TRACKSELECT);
+  EXPECT_TRUE(ListView_GetExtendedListViewStyle(f.lv2->hwnd()) & LVS_EX_TRACKSELECT);
   f.menus.miViewHotTracking->Click();
-  EXPECT_FALSE(GetWindowLongPtrW(f.tv2->Handle(), GWL_STYLE) & TVS_TRACKSELECT);
-  EXPECT_FALSE(ListView_GetExtendedListViewStyle(f.lv2->Handle()) & (LVS_EX_TRACKSELECT | LVS_EX_ONECLICKACTIVATE));
+  EXPECT_FALSE(GetWindowLongPtrW(f.tv2->hwnd(), GWL_STYLE) & TVS_TRACKSELECT);
+  EXPECT_FALSE(ListView_GetExtendedListViewStyle(f.lv2->hwnd()) & (LVS_EX_TRACKSELECT | LVS_EX_ONECLICKACTIVATE));
 
   RECT before, after;
-  GetWindowRect(f.Handle(), &before);
+  GetWindowRect(f.hwnd(), &before);
   // Wine in this session (no window manager) keeps the top-most band to itself and does not
   // report WS_EX_TOPMOST, so the mark and the untouched placement are what can be seen here.
   f.menus.miViewAlwaysOnTop->Click();
   EXPECT_TRUE(f.menus.miViewAlwaysOnTop->checked);
-  GetWindowRect(f.Handle(), &after);
+  GetWindowRect(f.hwnd(), &after);
   EXPECT_TRUE(EqualRect(&before, &after));
   f.menus.miViewAlwaysOnTop->Click();
   EXPECT_FALSE(f.menus.miViewAlwaysOnTop->checked);
-  EXPECT_FALSE(GetWindowLongPtrW(f.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_FALSE(GetWindowLongPtrW(f.hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
 
-  EXPECT_EQ(SendMessageW(f.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0), 0);
+  EXPECT_EQ(SendMessageW(f.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0), 0);
   EXPECT_EQ(ListFolder(), root_);
 }
 
 TEST_F(ExplorerTest, ShortcutsRunVisibleCommandsAndCtrlXCuts) {
   TfmMain& f = *form_;
   BrowseTo(root_ + L"\\alpha");
-  EXPECT_TRUE(f.IsShortCut(f.lv2->Handle(), VK_BACK, 0));
+  EXPECT_TRUE(f.IsShortCut(f.lv2->hwnd(), VK_BACK, 0));
   EXPECT_EQ(ListFolder(), root_);
   EXPECT_FALSE(f.IsShortCut(f.edFilter, VK_DELETE, 0));
   // Ctrl+X never closes the window; in the web view Cut is hidden and nothing claims the key.
   SelectOnly({IndexOf(L"a.txt")});
-  EXPECT_TRUE(f.IsShortCut(f.lv2->Handle(), 'X', kCtrl));
-  EXPECT_TRUE(IsWindow(f.Handle()));
+  EXPECT_TRUE(f.IsShortCut(f.lv2->hwnd(), 'X', kCtrl));
+  EXPECT_TRUE(IsWindow(f.hwnd()));
   f.menus.miViewWebBrowser->Click();
   EXPECT_FALSE(f.IsShortCut(f.IEUrl, 'X', kCtrl));
   EXPECT_FALSE(f.IsShortCut(f.IEUrl, VK_BACK, 0)) << "Up One Level is file-only";
   Settle();
-  EXPECT_TRUE(IsWindow(f.Handle()));
+  EXPECT_TRUE(IsWindow(f.hwnd()));
 }
 
 TEST_F(ExplorerTest, ExitClosesTheWindowAndSavesTheSettings) {

@@ -5,6 +5,9 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include "win/failure_log.h"
+#include "win/handles.h"
+
 namespace tolva {
 
 TfmMain* TfmMain::fmMain = nullptr;
@@ -42,9 +45,16 @@ TfmMain::TfmMain(std::unique_ptr<TSettingsStore> store) : store_(std::move(store
   GetModuleFileNameW(nullptr, self, MAX_PATH);
   ProgramFile = self;
 
-  RegisterOnce(kClass, 0, GetSysColorBrush(COLOR_BTNFACE));
-  Create(kClass, 0, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, L"Tolva - Quarnel", DesignedLayout::Left,
-         DesignedLayout::Top, DesignedLayout::Width, DesignedLayout::Height, nullptr, 0);
+  quarnel::win::WindowSpec spec;
+  spec.class_name = kClass;
+  spec.class_style = 0;
+  spec.background = GetSysColorBrush(COLOR_BTNFACE);
+  spec.icon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+  spec.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+  spec.caption = L"Tolva - Quarnel";
+  spec.x = DesignedLayout::Left, spec.y = DesignedLayout::Top;
+  spec.width = DesignedLayout::Width, spec.height = DesignedLayout::Height;
+  Create(spec);
 
   // 1-2
   Starting = true;
@@ -70,7 +80,7 @@ TfmMain::TfmMain(std::unique_ptr<TSettingsStore> store) : store_(std::move(store
   // 13
   HomePending = !IsWebView();
   // 14
-  SetClassLongPtrW(Handle(), GCL_STYLE, GetClassLongPtrW(Handle(), GCL_STYLE) | 0x20000);
+  SetClassLongPtrW(hwnd(), GCL_STYLE, GetClassLongPtrW(hwnd(), GCL_STYLE) | 0x20000);
 
   // The file view opens on the desktop.
   nav.Browse(shell::DesktopPidl());
@@ -85,12 +95,12 @@ TfmMain::~TfmMain() {
 }
 
 void TfmMain::Show(int show_command) {
-  ShowWindow(Handle(), show_command);
-  UpdateWindow(Handle());
+  ShowWindow(hwnd(), show_command);
+  UpdateWindow(hwnd());
 }
 
 void TfmMain::CreateControls() {
-  HWND h = Handle();
+  HWND h = hwnd();
   CoolBar = Child(REBARCLASSNAMEW, L"", RBS_VARHEIGHT | RBS_BANDBORDERS | CCS_NODIVIDER | CCS_TOP |
                                             WS_CLIPCHILDREN | WS_CLIPSIBLINGS, h, idCoolBar);
   CreateMenuBar();
@@ -101,8 +111,8 @@ void TfmMain::CreateControls() {
   AddBand(tbMenu, kBandHeight, 200);
   AddBand(tbStandard, kBandHeight + 2, 200);
   AddBand(tbWebNav, kBandHeight + 2, 200);
-  AddBand(tbAddress->Handle(), kBandHeight, 200);
-  AddBand(tbWebPanel->Handle(), kBandHeight, 200);
+  AddBand(tbAddress->hwnd(), kBandHeight, 200);
+  AddBand(tbWebPanel->hwnd(), kBandHeight, 200);
 
   StatusBar = Child(STATUSCLASSNAMEW, L"", SBARS_SIZEGRIP, h, idStatusBar);
   SendMessageW(StatusBar, SB_SETMINHEIGHT, kStatusHeight - 2 * GetSystemMetrics(SM_CYBORDER), 0);
@@ -206,7 +216,7 @@ void TfmMain::CreateWebBars() {
   back.iString = reinterpret_cast<INT_PTR>(L"File Browser");
   SendMessageW(tbWebNav, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&back));
   tbWebPanel = std::make_unique<TDCPanel>(CoolBar, idtbWeb);
-  tbWeb = tbWebPanel->Handle();
+  tbWeb = tbWebPanel->hwnd();
   IEUrl = Child(WC_COMBOBOXW, L"", CBS_DROPDOWN | WS_TABSTOP | WS_VSCROLL, tbWeb, idIEUrl);
   tbWebPanel->on_resize = [this] {
     RECT r;
@@ -217,23 +227,23 @@ void TfmMain::CreateWebBars() {
 
 void TfmMain::CreateAddressBar() {
   tbAddress = std::make_unique<TDCPanel>(CoolBar, idtbAddress);
-  HWND bar = tbAddress->Handle();
+  HWND bar = tbAddress->hwnd();
   Child(L"STATIC", L"Address  ", SS_CENTERIMAGE, bar, idlblAddress);
   cb2 = std::make_unique<shell::TPTShellCombo>(bar, idcb2, 277, nav);
-  SetUiFont(cb2->Handle());
+  SetUiFont(cb2->hwnd());
   Child(L"STATIC", L" Filter  ", SS_CENTERIMAGE, bar, idlblFilter);
   panFilter = std::make_unique<TDCPanel>(bar, idpanFilter, TDCPanel::Options{nullptr, true, true});
-  edFilter = Child(L"EDIT", L"*.*", ES_AUTOHSCROLL | WS_TABSTOP, panFilter->Handle(), idedFilter);
+  edFilter = Child(L"EDIT", L"*.*", ES_AUTOHSCROLL | WS_TABSTOP, panFilter->hwnd(), idedFilter);
   Child(L"STATIC", L" DOS Command  ", SS_CENTERIMAGE, bar, idlblDOS);
   panDOS = std::make_unique<TDCPanel>(bar, idpanDOS, TDCPanel::Options{nullptr, true, true});
-  edDOS = Child(L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP, panDOS->Handle(), idedDOS);
-  imgDOSClear = Child(L"STATIC", L"x", SS_CENTER | SS_NOTIFY, panDOS->Handle(), idimgDOSClear);
+  edDOS = Child(L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP, panDOS->hwnd(), idedDOS);
+  imgDOSClear = Child(L"STATIC", L"x", SS_CENTER | SS_NOTIFY, panDOS->hwnd(), idimgDOSClear);
   ShowWindow(imgDOSClear, SW_HIDE);
   tbAddress->on_resize = [this] { LayoutAddressBar(); };
 }
 
 void TfmMain::LayoutAddressBar() {
-  HWND bar = tbAddress->Handle();
+  HWND bar = tbAddress->hwnd();
   RECT r;
   GetClientRect(bar, &r);
   const int h = r.bottom;
@@ -253,29 +263,29 @@ void TfmMain::LayoutAddressBar() {
   const int dos_width = std::max(120, int(r.right) - x - 4);
   place(idpanDOS, dos_width, 21);
   RECT in;
-  GetClientRect(panFilter->Handle(), &in);
+  GetClientRect(panFilter->hwnd(), &in);
   MoveWindow(edFilter, 2, 2, in.right - 4, in.bottom - 3, TRUE);
-  GetClientRect(panDOS->Handle(), &in);
+  GetClientRect(panDOS->hwnd(), &in);
   MoveWindow(edDOS, 2, 2, in.right - 20, in.bottom - 3, TRUE);
   MoveWindow(imgDOSClear, in.right - 16, 1, 14, in.bottom - 2, TRUE);
 }
 
 void TfmMain::CreatePanes() {
-  HWND h = Handle();
+  HWND h = hwnd();
   dcMain = std::make_unique<TDCPanel>(h, iddcMain);
-  dcLeft = std::make_unique<TDCPanel>(dcMain->Handle(), iddcLeft);
-  splLeft = std::make_unique<TSplitter>(dcMain->Handle(), true);
-  dcRight = std::make_unique<TDCPanel>(dcMain->Handle(), iddcRight);
-  dcLeftTop = std::make_unique<TDCPanel>(dcLeft->Handle(), iddcLeftTop);
-  splLeftTop = std::make_unique<TSplitter>(dcLeft->Handle(), false);
-  dcLeftBottom = std::make_unique<TDCPanel>(dcLeft->Handle(), iddcLeftBottom);
-  dcHeaderPanel = std::make_unique<TDCPanel>(dcLeftTop->Handle(), iddcHeaderPanel, TDCPanel::Options{L"Folders"});
-  lv2 = std::make_unique<shell::TPTShellList>(dcRight->Handle(), idlv2, nav);
-  tv2 = std::make_unique<shell::TPTShellTree>(dcHeaderPanel->Handle(), idtv2, nav);
+  dcLeft = std::make_unique<TDCPanel>(dcMain->hwnd(), iddcLeft);
+  splLeft = std::make_unique<TSplitter>(dcMain->hwnd(), true);
+  dcRight = std::make_unique<TDCPanel>(dcMain->hwnd(), iddcRight);
+  dcLeftTop = std::make_unique<TDCPanel>(dcLeft->hwnd(), iddcLeftTop);
+  splLeftTop = std::make_unique<TSplitter>(dcLeft->hwnd(), false);
+  dcLeftBottom = std::make_unique<TDCPanel>(dcLeft->hwnd(), iddcLeftBottom);
+  dcHeaderPanel = std::make_unique<TDCPanel>(dcLeftTop->hwnd(), iddcHeaderPanel, TDCPanel::Options{L"Folders"});
+  lv2 = std::make_unique<shell::TPTShellList>(dcRight->hwnd(), idlv2, nav);
+  tv2 = std::make_unique<shell::TPTShellTree>(dcHeaderPanel->hwnd(), idtv2, nav);
   nav.Link(tv2.get(), lv2.get(), cb2.get());
-  image_window = Child(L"STATIC", L"", SS_CENTERIMAGE | SS_BITMAP, dcLeftBottom->Handle(), idimage_window, WS_EX_CLIENTEDGE);
-  dcWeb = std::make_unique<TDCPanel>(dcRight->Handle(), iddcWeb);
-  PageControl = Child(WC_TABCONTROLW, L"", WS_CLIPSIBLINGS, dcWeb->Handle(), idPageControl);
+  image_window = Child(L"STATIC", L"", SS_CENTERIMAGE | SS_BITMAP, dcLeftBottom->hwnd(), idimage_window, WS_EX_CLIENTEDGE);
+  dcWeb = std::make_unique<TDCPanel>(dcRight->hwnd(), iddcWeb);
+  PageControl = Child(WC_TABCONTROLW, L"", WS_CLIPSIBLINGS, dcWeb->hwnd(), idPageControl);
   dcWeb->SetVisible(false);
 
   dcMain->on_resize = [this] { LayoutPanes(); };
@@ -284,28 +294,28 @@ void TfmMain::CreatePanes() {
     RECT r = panel.Inner();
     MoveWindow(child, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
   };
-  dcLeftTop->on_resize = [this, fill] { fill(*dcLeftTop, dcHeaderPanel->Handle()); };
-  dcHeaderPanel->on_resize = [this, fill] { fill(*dcHeaderPanel, tv2->Handle()); };
+  dcLeftTop->on_resize = [this, fill] { fill(*dcLeftTop, dcHeaderPanel->hwnd()); };
+  dcHeaderPanel->on_resize = [this, fill] { fill(*dcHeaderPanel, tv2->hwnd()); };
   dcLeftBottom->on_resize = [this, fill] { fill(*dcLeftBottom, image_window); };
   dcRight->on_resize = [this, fill] {
-    fill(*dcRight, lv2->Handle());
-    fill(*dcRight, dcWeb->Handle());
+    fill(*dcRight, lv2->hwnd());
+    fill(*dcRight, dcWeb->hwnd());
   };
   dcWeb->on_resize = [this, fill] { fill(*dcWeb, PageControl); };
   splLeft->on_drag = [this](int x) {
     RECT r;
-    GetClientRect(dcMain->Handle(), &r);
+    GetClientRect(dcMain->hwnd(), &r);
     LeftPaneWidth = std::clamp(x, 30, std::max(30, int(r.right) - 60));
     LayoutPanes();
   };
   splLeftTop->on_drag = [this](int y) {
     RECT r;
-    GetClientRect(dcLeft->Handle(), &r);
+    GetClientRect(dcLeft->hwnd(), &r);
     LeftPaneTopHeight = std::clamp(y, 30, std::max(30, int(r.bottom) - 30));
     LayoutLeft();
   };
-  for (HWND c : {edFilter, edDOS, cb2->Handle(), cb2->Edit(), lv2->Handle(), tv2->Handle(), IEUrl, Handle()})
-    if (c && c != Handle()) InstallKeyPreview(c);
+  for (HWND c : {edFilter, edDOS, cb2->hwnd(), cb2->Edit(), lv2->hwnd(), tv2->hwnd(), IEUrl, hwnd()})
+    if (c && c != hwnd()) InstallKeyPreview(c);
   if (HWND edit = FindWindowExW(IEUrl, nullptr, L"Edit", nullptr)) InstallKeyPreview(edit);
 }
 
@@ -313,7 +323,7 @@ void TfmMain::Layout() {
   // The bars report height changes while they are being built, before the panes exist.
   if (!dcMain || !lv2 || !tv2 || !dcWeb) return;
   RECT r;
-  GetClientRect(Handle(), &r);
+  GetClientRect(hwnd(), &r);
   SendMessageW(CoolBar, WM_SIZE, 0, 0);
   RECT bar{};
   GetWindowRect(CoolBar, &bar);
@@ -331,25 +341,25 @@ void TfmMain::Layout() {
 
 void TfmMain::LayoutPanes() {
   RECT r;
-  GetClientRect(dcMain->Handle(), &r);
+  GetClientRect(dcMain->hwnd(), &r);
   int x = 0;
   if (dcLeft->Visible()) {
     const int w = std::min(LeftPaneWidth, std::max(0, int(r.right) - kSplitter));
     dcLeft->SetBounds(0, 0, w, r.bottom);
     splLeft->SetBounds(w, 0, kSplitter, r.bottom);
-    ShowWindow(splLeft->Handle(), SW_SHOWNA);
+    ShowWindow(splLeft->hwnd(), SW_SHOWNA);
     x = w + kSplitter;
   } else {
-    ShowWindow(splLeft->Handle(), SW_HIDE);
+    ShowWindow(splLeft->hwnd(), SW_HIDE);
   }
   dcRight->SetBounds(x, 0, r.right - x, r.bottom);
 }
 
 void TfmMain::LayoutLeft() {
   RECT r;
-  GetClientRect(dcLeft->Handle(), &r);
+  GetClientRect(dcLeft->hwnd(), &r);
   const bool top = dcLeftTop->Visible(), bottom = dcLeftBottom->Visible();
-  ShowWindow(splLeftTop->Handle(), top && bottom ? SW_SHOWNA : SW_HIDE);
+  ShowWindow(splLeftTop->hwnd(), top && bottom ? SW_SHOWNA : SW_HIDE);
   if (top && bottom) {
     const int h = std::min(LeftPaneTopHeight, std::max(0, int(r.bottom) - kSplitter));
     dcLeftTop->SetBounds(0, 0, r.right, h);
@@ -419,10 +429,10 @@ LRESULT CALLBACK TfmMain::KeyPreviewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
   return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
-void TfmMain::RunMenu(TMenuTree&, const TMenuItem& parent, POINT at) {
-  HMENU popup = TMenuTree::BuildPopup(parent);
-  const UINT id = UINT(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, Handle(), nullptr));
-  DestroyMenu(popup);
+void TfmMain::RunMenu(const TMenuItem& parent, POINT at) {
+  const quarnel::win::MenuHandle popup(TMenuTree::BuildPopup(parent));
+  const UINT id =
+      UINT(TrackPopupMenu(popup.get(), TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, hwnd(), nullptr));
   if (id) RunCommand(id);
 }
 
@@ -442,12 +452,13 @@ void TfmMain::RunCommand(UINT id) {
       SendMessageW(tbMenu, TB_GETRECT, id, reinterpret_cast<LPARAM>(&b));
       MapWindowPoints(tbMenu, nullptr, reinterpret_cast<POINT*>(&b), 2);
       SendMessageW(tbMenu, TB_PRESSBUTTON, id, TRUE);
-      RunMenu(menus.MainMenu, *tops[id - kMenuButtonBase], POINT{b.left, b.bottom});
+      RunMenu(*tops[id - kMenuButtonBase], POINT{b.left, b.bottom});
       SendMessageW(tbMenu, TB_PRESSBUTTON, id, FALSE);
       return;
     }
     if (TMenuItem* item = menus.FindById(id); item && item->enabled) item->Click();
   } catch (...) {
+    quarnel::win::LogCurrentFailure("command");
   }
 }
 
@@ -465,115 +476,149 @@ void TfmMain::DrawStatusPanel(const DRAWITEMSTRUCT& di) {
     MoveWindow(pb, r.left, r.top, r.right - r.left - 4, r.bottom - r.top, TRUE);
   if (panel == 2 && !IsWebView() && lv2->SelectedCount() > 0) {
     const int first = FirstSelectedIndex();
-    ImageList_Draw(shell::SystemImageList(true), lv2->ItemIcon(first, true), di.hDC, r.left + 2, r.top + 2, ILD_TRANSPARENT);
+    ImageList_Draw(shell::SystemImageList(true), lv2->ItemIcon(first), di.hDC, r.left + 2, r.top + 2, ILD_TRANSPARENT);
   }
   if (panel < 0 || panel > 2) return;
-  HGDIOBJ old = SelectObject(di.hDC, UiFont());
+  quarnel::win::Selected font(di.hDC, UiFont());
   SetBkMode(di.hDC, TRANSPARENT);
   TextOutW(di.hDC, r.left + 19, r.top + 4, panel_text_[panel].c_str(), int(panel_text_[panel].size()));
-  SelectObject(di.hDC, old);
+}
+
+void TfmMain::OnSize() {
+  if (CoolBar) Layout();
+}
+
+void TfmMain::OnShowWindow(bool shown) {
+  // First show.
+  if (!shown || !Starting) return;
+  if (IsWebView() && menus.miToolsMozilla->checked) OpenAddress(MozillaHomeAddress);
+  Starting = false;
+}
+
+void TfmMain::OnViewsDropDown() {
+  RECT b;
+  SendMessageW(tbStandard, TB_GETRECT, pbViews, reinterpret_cast<LPARAM>(&b));
+  MapWindowPoints(tbStandard, nullptr, reinterpret_cast<POINT*>(&b), 2);
+  RunMenu(menus.popViews.Root(), POINT{b.left, b.bottom});
+}
+
+void TfmMain::OnToolTipText(NMTTDISPINFOW& tip) {
+  const UINT id = UINT(tip.hdr.idFrom);
+  tip_text_ = id == pbBack ? L"Back" : id == pbForward ? L"Forward" : id == pbViews ? L"Views"
+            : id == pbWebFileBrowser ? L"File Browser" : L"";
+  if (tip_text_.empty())
+    if (TMenuItem* item = menus.FindById(id)) {
+      tip_text_ = item == menus.miFileNewFolder ? item->hint : item->PlainCaption();
+      if (item == menus.miViewUpOneLevel) tip_text_ = L"Up";
+      if (item == menus.miFavoritesAdd) tip_text_ = L"Add to Favorites";
+      if (item == menus.miToolsCaptureDesktop) tip_text_ = L"Capture Desktop";
+      if (item == menus.miEditCopyTo) tip_text_ = L"Copy To";
+      if (item == menus.miEditMoveTo) tip_text_ = L"Move To";
+    }
+  tip.lpszText = tip_text_.data();
+}
+
+void TfmMain::OnStandardHotItem(const NMTBHOTITEM& hot) {
+  if (TMenuItem* item = menus.FindById(UINT(hot.idNew)); item && !(hot.dwFlags & HICF_LEAVING)) ShowHint(item->hint);
+}
+
+bool TfmMain::OnNotify(NMHDR* hdr, LRESULT& result) {
+  if (hdr->hwndFrom == CoolBar && hdr->code == RBN_HEIGHTCHANGE) {
+    Layout();
+    return true;
+  }
+  if (hdr->code == TBN_DROPDOWN && hdr->hwndFrom == tbStandard) {
+    OnViewsDropDown();
+    result = TBDDRET_DEFAULT;
+    return true;
+  }
+  if (hdr->code == TTN_GETDISPINFOW) {
+    OnToolTipText(*reinterpret_cast<NMTTDISPINFOW*>(hdr));
+    return true;
+  }
+  if (hdr->code == TBN_HOTITEMCHANGE && hdr->hwndFrom == tbStandard) {
+    OnStandardHotItem(*reinterpret_cast<NMTBHOTITEM*>(hdr));
+    return true;
+  }
+  return false;
+}
+
+void TfmMain::OnCommand(WPARAM wp, LPARAM lp) {
+  if (HIWORD(wp) == STN_CLICKED && reinterpret_cast<HWND>(lp) == imgDOSClear) {
+    SetWindowTextW(edDOS, L"");
+    SetFocus(edDOS);
+    return;
+  }
+  if (lp == 0 || HIWORD(wp) == BN_CLICKED) RunCommand(LOWORD(wp));
+}
+
+void TfmMain::OnMenuSelect(WPARAM wp) {
+  if (TMenuItem* item = menus.FindById(LOWORD(wp))) ShowHint(item->hint);
+}
+
+bool TfmMain::OnDrawItem(const DRAWITEMSTRUCT& di) {
+  if (di.hwndItem != StatusBar) return false;
+  DrawStatusPanel(di);
+  return true;
+}
+
+bool TfmMain::OnContextMenu(HWND from, LPARAM at_lp) {
+  if (!lv2 || from != lv2->hwnd()) return false;
+  POINT at{short(LOWORD(at_lp)), short(HIWORD(at_lp))};
+  if (at_lp == -1) GetCursorPos(&at);
+  RunMenu(menus.popListView.Root(), at);
+  return true;
+}
+
+void TfmMain::OnClose() {
+  Closing();
+  DestroyWindow(hwnd());
+}
+
+void TfmMain::OnDestroy() {
+  if (fmMain == this) fmMain = nullptr;
+  if (QuitOnDestroy) PostQuitMessage(0);
 }
 
 LRESULT TfmMain::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_SIZE:
-      if (CoolBar) Layout();
+      OnSize();
       return 0;
     case WM_SHOWWINDOW:
-      // First show.
-      if (wp && Starting) {
-        if (IsWebView() && menus.miToolsMozilla->checked) OpenAddress(MozillaHomeAddress);
-        Starting = false;
-      }
+      OnShowWindow(wp != 0);
       break;
     case WM_MOUSEWHEEL:
       // Wheel messages that reach the frame itself are handled by doing nothing.
       return 0;
     case WM_NOTIFY: {
       LRESULT result = 0;
-      if (RouteToTarget(msg, wp, lp, result)) return result;
-      auto* hdr = reinterpret_cast<NMHDR*>(lp);
-      if (hdr->hwndFrom == CoolBar && hdr->code == RBN_HEIGHTCHANGE) {
-        Layout();
-        return 0;
-      }
-      if (hdr->code == TBN_DROPDOWN && hdr->hwndFrom == tbStandard) {
-        RECT b;
-        SendMessageW(tbStandard, TB_GETRECT, pbViews, reinterpret_cast<LPARAM>(&b));
-        MapWindowPoints(tbStandard, nullptr, reinterpret_cast<POINT*>(&b), 2);
-        RunMenu(menus.popViews, menus.popViews.Root(), POINT{b.left, b.bottom});
-        return TBDDRET_DEFAULT;
-      }
-      if (hdr->code == TTN_GETDISPINFOW) {
-        auto* tt = reinterpret_cast<NMTTDISPINFOW*>(lp);
-        static std::wstring text;
-        const UINT id = UINT(hdr->idFrom);
-        text = id == pbBack ? L"Back" : id == pbForward ? L"Forward" : id == pbViews ? L"Views"
-             : id == pbWebFileBrowser ? L"File Browser" : L"";
-        if (text.empty())
-          if (TMenuItem* item = menus.FindById(id)) {
-            text = item == menus.miFileNewFolder ? item->hint : item->PlainCaption();
-            if (item == menus.miViewUpOneLevel) text = L"Up";
-            if (item == menus.miFavoritesAdd) text = L"Add to Favorites";
-            if (item == menus.miToolsCaptureDesktop) text = L"Capture Desktop";
-            if (item == menus.miEditCopyTo) text = L"Copy To";
-            if (item == menus.miEditMoveTo) text = L"Move To";
-          }
-        tt->lpszText = text.data();
-        return 0;
-      }
-      if (hdr->code == TBN_HOTITEMCHANGE && hdr->hwndFrom == tbStandard) {
-        auto* hot = reinterpret_cast<NMTBHOTITEM*>(lp);
-        if (TMenuItem* item = menus.FindById(UINT(hot->idNew)); item && !(hot->dwFlags & HICF_LEAVING))
-          ShowHint(item->hint);
-        return 0;
-      }
+      if (OnNotify(reinterpret_cast<NMHDR*>(lp), result)) return result;
       break;
     }
-    case WM_COMMAND: {
-      LRESULT result = 0;
-      if (RouteToTarget(msg, wp, lp, result)) return result;
-      if (HIWORD(wp) == STN_CLICKED && reinterpret_cast<HWND>(lp) == imgDOSClear) {
-        SetWindowTextW(edDOS, L"");
-        SetFocus(edDOS);
-        return 0;
-      }
-      if (lp == 0 || HIWORD(wp) == BN_CLICKED) RunCommand(LOWORD(wp));
+    case WM_COMMAND:
+      OnCommand(wp, lp);
       return 0;
-    }
-    case WM_MENUSELECT: {
+    case WM_MENUSELECT:
       if (HIWORD(wp) & MF_POPUP) break;
-      if (TMenuItem* item = menus.FindById(LOWORD(wp))) ShowHint(item->hint);
+      OnMenuSelect(wp);
       return 0;
-    }
-    case WM_DRAWITEM: {
-      auto* di = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
-      if (di->hwndItem == StatusBar) {
-        DrawStatusPanel(*di);
-        return TRUE;
-      }
+    case WM_DRAWITEM:
+      if (OnDrawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lp))) return TRUE;
       break;
-    }
     case WM_CONTEXTMENU:
-      if (lv2 && reinterpret_cast<HWND>(wp) == lv2->Handle()) {
-        POINT at{short(LOWORD(lp)), short(HIWORD(lp))};
-        if (lp == -1) GetCursorPos(&at);
-        RunMenu(menus.popListView, menus.popListView.Root(), at);
-        return 0;
-      }
+      if (OnContextMenu(reinterpret_cast<HWND>(wp), lp)) return 0;
       break;
     case WM_CLOSE:
-      Closing();
-      DestroyWindow(Handle());
+      OnClose();
       return 0;
     case WM_DESTROY:
-      if (fmMain == this) fmMain = nullptr;
-      if (QuitOnDestroy) PostQuitMessage(0);
+      OnDestroy();
       return 0;
     default:
       break;
   }
-  return TWindow::HandleMessage(msg, wp, lp);
+  return Window::HandleMessage(msg, wp, lp);
 }
 
 }  // namespace tolva

@@ -10,12 +10,13 @@
 #include "ExplorerSettings.h"
 #include "MainMenu.h"
 #include "Panels.h"
-#include "Window.h"
 #include "shell/ShellCombo.h"
 #include "shell/ShellList.h"
 #include "shell/ShellNavigation.h"
 #include "shell/ShellTree.h"
 #include "status_text.h"
+#include "ui_font.h"
+#include "win/window.h"
 
 namespace tolva {
 
@@ -30,7 +31,7 @@ enum ControlId : UINT {
 // Tool-button commands that are not menu items.
 enum ButtonId : UINT { pbBack = 200, pbForward, pbViews, pbWebFileBrowser, kMenuButtonBase = 220 };
 
-class TfmMain : public TWindow {
+class TfmMain : public quarnel::win::Window {
  public:
   // Creates the window (not yet shown) in the start-up order; `store` holds the settings.
   explicit TfmMain(std::unique_ptr<TSettingsStore> store = std::make_unique<TRunSettings>());
@@ -44,22 +45,43 @@ class TfmMain : public TWindow {
   // The file started by "New Window": this program.
   std::wstring ProgramFile;
 
-  // Routines other parts of the explorer call.
+  void OpenAddress(const std::wstring& address);
+  void UpdateFileCommands();
+  bool IsWebView() const { return menus.miViewWebBrowser->checked; }
+  std::wstring PanelText(int index) const { return panel_text_[index]; }
+  TSettingsStore& Settings() { return *store_; }
+
+  // Commands that are tool buttons rather than menu items; menu items run through `menus`.
+  void pbBackClick();
+  void pbForwardClick();
+  // Keyboard: the shortcut test before the menu's, and the key-up handler.
+  bool IsShortCut(HWND focus, WORD key, unsigned mods);
+  void FormKeyUp(WORD key);
+
+  // What a user sees and works: the menus, the bars and panes, the shell controls.
+  TExplorerMenus menus;
+  bool Starting = false, HomePending = false;
+  HWND tbStandard{}, tbWebNav{}, tbWeb{}, StatusBar{}, edFilter{}, edDOS{}, imgDOSClear{}, PageControl{}, IEUrl{};
+  std::unique_ptr<TDCPanel> tbAddress, dcLeft, dcLeftTop, dcLeftBottom, dcRight, panDOS;
+  shell::TShellNavigation nav;
+  std::unique_ptr<shell::TPTShellTree> tv2;
+  std::unique_ptr<shell::TPTShellList> lv2;
+  std::unique_ptr<shell::TPTShellCombo> cb2;
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ private:
+  // Routines the commands share.
   void SetWindowTitle(const std::wstring& text);
   void ShellOpen(const std::wstring& file, const std::wstring& parameters = {});
-  void UpdateFileCommands();
   void UpdateStatusBar();
   void UpdateLeftPane();
   void ApplyMenuVisibility();
   int FirstSelectedIndex() const;
   void CheckPreviewable();
-  void OpenAddress(const std::wstring& address);
   void LoadExplorerSettings();
   void SaveExplorerSettings();
-
-  bool IsWebView() const { return menus.miViewWebBrowser->checked; }
-  std::wstring PanelText(int index) const { return panel_text_[index]; }
-  TSettingsStore& Settings() { return *store_; }
 
   // Commands (menu items, tool buttons and keys).
   void miViewWebBrowserClick();
@@ -69,8 +91,6 @@ class TfmMain : public TWindow {
   void ViewStyleClick(int style);  // 0 Icons, 1 Small Icons, 2 List, 3 Details
   void HotTrackingClick();
   void AlwaysOnTopClick();
-  void pbBackClick();
-  void pbForwardClick();
   void UpOneLevelClick();
   void RefreshClick();
   void NewWindowClick();
@@ -80,36 +100,21 @@ class TfmMain : public TWindow {
   void InvertSelectionClick();
   void lv2SelectItem();
 
-  // Keyboard: the shortcut test before the menu's, and the key-up handler.
-  bool IsShortCut(HWND focus, WORD key, unsigned mods);
-  void FormKeyUp(WORD key);
+  // Message handlers, one per case of HandleMessage.
+  void OnSize();
+  void OnShowWindow(bool shown);
+  bool OnNotify(NMHDR* hdr, LRESULT& result);
+  void OnCommand(WPARAM wp, LPARAM lp);
+  void OnMenuSelect(WPARAM wp);
+  bool OnDrawItem(const DRAWITEMSTRUCT& di);
+  bool OnContextMenu(HWND from, LPARAM at);
+  void OnClose();
+  void OnDestroy();
+  // Notifications of the bars.
+  void OnViewsDropDown();
+  void OnToolTipText(NMTTDISPINFOW& tip);
+  void OnStandardHotItem(const NMTBHOTITEM& hot);
 
-  // Menus and state.
-  TExplorerMenus menus;
-  bool Starting = false, HomePending = false, ApplyingLayout = false, SelectionBusy = false,
-       IsPreviewable = false, UrlTyped = false, ScriptNavigation = false, ClosingTab = false;
-  std::wstring PrivateFavoritesFolder, FavoritesFolder, JumpBackAddress, DefaultHome, MozillaHomeAddress;
-  int WebPanelWidth = 152;
-  // Stand-in for the active tab's page title until web tabs exist.
-  std::wstring PageTitle;
-
-  // Controls.
-  HWND CoolBar{}, tbMenu{}, tbStandard{}, tbWebNav{}, tbWeb{}, StatusBar{}, pb{}, vani{},
-      edFilter{}, edDOS{}, imgDOSClear{}, image_window{}, PageControl{}, IEUrl{};
-  std::unique_ptr<TDCPanel> tbAddress, tbWebPanel, dcMain, dcLeft, dcLeftTop, dcHeaderPanel, dcLeftBottom,
-      dcRight, dcWeb, panFilter, panDOS;
-  std::unique_ptr<TSplitter> splLeft, splLeftTop;
-  shell::TShellNavigation nav;
-  std::unique_ptr<shell::TPTShellTree> tv2;
-  std::unique_ptr<shell::TPTShellList> lv2;
-  std::unique_ptr<shell::TPTShellCombo> cb2;
-  int LeftPaneWidth = DesignedLayout::LeftPaneWidth;
-  int LeftPaneTopHeight = DesignedLayout::LeftPaneTopHeight;
-
- protected:
-  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
-
- private:
   void CreateControls();
   void CreateMenuBar();
   void CreateStandardBar();
@@ -128,14 +133,27 @@ class TfmMain : public TWindow {
   void SetCommandEnabled(TMenuItem* item, bool enabled);
   void ShowHint(const std::wstring& hint);
   void DrawStatusPanel(const DRAWITEMSTRUCT& di);
-  void RunMenu(TMenuTree& tree, const TMenuItem& parent, POINT at);
+  void RunMenu(const TMenuItem& parent, POINT at);
   void RunCommand(UINT id);
   void Closing();
   static LRESULT CALLBACK KeyPreviewProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
+  bool ApplyingLayout = false, SelectionBusy = false, IsPreviewable = false, UrlTyped = false,
+       ScriptNavigation = false, ClosingTab = false;
+  std::wstring PrivateFavoritesFolder, FavoritesFolder, JumpBackAddress, DefaultHome, MozillaHomeAddress;
+  int WebPanelWidth = 152;
+  // Stand-in for the active tab's page title until web tabs exist.
+  std::wstring PageTitle;
+  HWND CoolBar{}, tbMenu{}, pb{}, vani{}, image_window{};
+  std::unique_ptr<TDCPanel> tbWebPanel, dcMain, dcHeaderPanel, dcWeb, panFilter;
+  std::unique_ptr<TSplitter> splLeft, splLeftTop;
+  int LeftPaneWidth = DesignedLayout::LeftPaneWidth;
+  int LeftPaneTopHeight = DesignedLayout::LeftPaneTopHeight;
+
   std::unique_ptr<TSettingsStore> store_;
   std::array<std::wstring, 3> panel_text_{L" ", L" ", L" "};
-  int menu_button_width_ = 0;
+  // The text a tool tip shows lives as long as the tip asks for it.
+  std::wstring tip_text_;
   bool closing_ = false;
 };
 

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "win/failure_log.h"
+
 namespace tolva {
 
 void TfmMain::WireCommands() {
@@ -53,11 +55,11 @@ void TfmMain::WireCommands() {
 }
 
 void TfmMain::SetWindowTitle(const std::wstring& text) {
-  SendMessageW(Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  SendMessageW(hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void TfmMain::ShellOpen(const std::wstring& file, const std::wstring& parameters) {
-  ShellExecuteW(Handle(), L"open", file.c_str(), parameters.empty() ? nullptr : parameters.c_str(), nullptr,
+  ShellExecuteW(hwnd(), L"open", file.c_str(), parameters.empty() ? nullptr : parameters.c_str(), nullptr,
                 SW_SHOWNORMAL);
 }
 
@@ -81,7 +83,7 @@ void TfmMain::ApplyToolbars() {
                         menus.miViewWebStandardButtons->checked && web, menus.miViewWebAddress->checked && web};
   // Bands: 0 tbMenu, 1 tbStandard, 2 tbWebNav, 3 tbAddress, 4 tbWeb.
   const int band[4] = {1, 3, 2, 4};
-  const HWND bars[4] = {tbStandard, tbAddress->Handle(), tbWebNav, tbWeb};
+  const HWND bars[4] = {tbStandard, tbAddress->hwnd(), tbWebNav, tbWeb};
   for (int k = 0; k < 4; ++k) {
     SendMessageW(CoolBar, RB_SHOWBAND, band[k], show[k]);
     ShowWindow(bars[k], show[k] ? SW_SHOWNA : SW_HIDE);
@@ -102,7 +104,7 @@ void TfmMain::miViewWebBrowserClick() {
   m.miFileWorkOffline->enabled = !web;
   UpdateLeftPane();
   ApplyMenuVisibility();
-  ShowWindow(lv2->Handle(), web ? SW_HIDE : SW_SHOWNA);
+  ShowWindow(lv2->hwnd(), web ? SW_HIDE : SW_SHOWNA);
   ResizeMenuSpacer();
   if (web) {
     dcRight->SetBorderTopLeft(false);
@@ -133,7 +135,7 @@ void TfmMain::miViewWebBrowserClick() {
     m.miViewWebBrowser->hint = L"Switch to the Internal Web Browser.";
     dcRight->SetVisible(m.miViewFiles->checked);
     LayoutPanes();
-    if (IsWindowVisible(Handle())) SetFocus(lv2->Handle());
+    if (IsWindowVisible(hwnd())) SetFocus(lv2->hwnd());
     UpdateFileCommands();
   }
 }
@@ -190,7 +192,7 @@ void TfmMain::HotTrackingClick() {
 
 void TfmMain::AlwaysOnTopClick() {
   menus.miViewAlwaysOnTop->checked = !menus.miViewAlwaysOnTop->checked;
-  SetWindowPos(Handle(), menus.miViewAlwaysOnTop->checked ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+  SetWindowPos(hwnd(), menus.miViewAlwaysOnTop->checked ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -201,7 +203,7 @@ void TfmMain::pbBackClick() {
     lv2->Select(i - 1, true);
     lv2->Focus(i - 1);
   }
-  SetFocus(lv2->Handle());
+  SetFocus(lv2->hwnd());
 }
 
 void TfmMain::pbForwardClick() {
@@ -211,7 +213,7 @@ void TfmMain::pbForwardClick() {
     lv2->Select(i + 1, true);
     lv2->Focus(i + 1);
   }
-  SetFocus(lv2->Handle());
+  SetFocus(lv2->hwnd());
 }
 
 void TfmMain::UpOneLevelClick() { nav.Up(); }
@@ -227,7 +229,7 @@ void TfmMain::NewWindowClick() {
   ShellOpen(ProgramFile);
 }
 
-void TfmMain::ExitClick() { PostMessageW(Handle(), WM_CLOSE, 0, 0); }
+void TfmMain::ExitClick() { PostMessageW(hwnd(), WM_CLOSE, 0, 0); }
 
 void TfmMain::SelectAllClick() {
   if (IsWebView()) return;
@@ -334,6 +336,7 @@ void TfmMain::UpdateStatusBar() {
     SendMessageW(StatusBar, SB_SETTEXTW, 1 | SBT_OWNERDRAW, 1);
     SendMessageW(StatusBar, SB_SETTEXTW, 2 | SBT_OWNERDRAW, 2);
   } catch (...) {
+    quarnel::win::LogCurrentFailure("status bar");
   }
 }
 
@@ -356,6 +359,7 @@ bool TfmMain::IsShortCut(HWND focus, WORD key, unsigned mods) {
   try {
     item->Click();
   } catch (...) {
+    quarnel::win::LogCurrentFailure("shortcut");
   }
   return true;
 }
@@ -377,14 +381,15 @@ void TfmMain::FormKeyUp(WORD key) {
         GetWindowTextW(edDOS, text.data(), len + 1);
         text.resize(std::size_t(len));
         ShellOpen(L"cmd", L"/k " + text);
-        SetFocus(cb2->Edit() ? cb2->Edit() : cb2->Handle());
+        SetFocus(cb2->Edit() ? cb2->Edit() : cb2->hwnd());
       }
     } else if (key == VK_F2) {
-      if (focus == lv2->Handle()) lv2->RenameSelected();
+      if (focus == lv2->hwnd()) lv2->RenameSelected();
     } else if (key == VK_F4) {
       cb2->DropDown();
     }
   } catch (...) {
+    quarnel::win::LogCurrentFailure("key");
   }
   UpdateStatusBar();
 }

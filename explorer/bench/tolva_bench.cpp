@@ -59,12 +59,12 @@ int wmain(int argc, wchar_t** argv) {
     Drain();
     LARGE_INTEGER a = Now();
     form.nav.BrowsePath(folder);
-    UpdateWindow(form.Handle());
-    RedrawWindow(form.lv2->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    UpdateWindow(form.hwnd());
+    RedrawWindow(form.lv2->hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     first = Ms(a, Now());
     count = form.lv2->Count();
     Drain();
-    HWND list = form.lv2->Handle();
+    HWND list = form.lv2->hwnd();
     // Each style: switching to it, a page down, a jump to the end, and a resize of the window.
     tolva::TMenuItem* styles[4] = {form.menus.miViewIcons, form.menus.miViewSmallIcons, form.menus.miViewList,
                                    form.menus.miViewDetails};
@@ -83,12 +83,12 @@ int wmain(int argc, wchar_t** argv) {
       UpdateWindow(list);
       f.end = Ms(a, Now());
       RECT r;
-      GetWindowRect(form.Handle(), &r);
+      GetWindowRect(form.hwnd(), &r);
       a = Now();
-      SetWindowPos(form.Handle(), nullptr, 0, 0, r.right - r.left - 40, r.bottom - r.top - 30, SWP_NOMOVE | SWP_NOZORDER);
-      UpdateWindow(form.Handle());
+      SetWindowPos(form.hwnd(), nullptr, 0, 0, r.right - r.left - 40, r.bottom - r.top - 30, SWP_NOMOVE | SWP_NOZORDER);
+      UpdateWindow(form.hwnd());
       f.resize = Ms(a, Now());
-      SetWindowPos(form.Handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
+      SetWindowPos(form.hwnd(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
       Drain();
       a = Now();
       form.lv2->Refresh();
@@ -110,10 +110,10 @@ int wmain(int argc, wchar_t** argv) {
     Drain();
     a = Now();
     form.nav.BrowsePath(tree_folder);
-    UpdateWindow(form.Handle());
+    UpdateWindow(form.hwnd());
     open_folders = Ms(a, Now());
     Drain();
-    HWND tree = form.tv2->Handle();
+    HWND tree = form.tv2->hwnd();
     a = Now();
     TreeView_Expand(tree, TreeView_GetSelection(tree), TVE_EXPAND);
     UpdateWindow(tree);

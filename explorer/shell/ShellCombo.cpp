@@ -7,22 +7,16 @@ std::wstring AddressNotFoundText(const std::wstring& address) {
 }
 
 TPTShellCombo::TPTShellCombo(HWND parent, UINT id, int width, TShellNavigation& nav) : nav_(nav) {
-  hwnd_ = CreateWindowExW(0, WC_COMBOBOXEXW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | WS_VSCROLL,
-                          0, 0, width, 320, parent, reinterpret_cast<HMENU>(UINT_PTR(id)),
-                          GetModuleHandleW(nullptr), nullptr);
-  AttachTarget(hwnd_, this);
-  SendMessageW(hwnd_, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(SystemImageList(true)));
-  combo_ = reinterpret_cast<HWND>(SendMessageW(hwnd_, CBEM_GETCOMBOCONTROL, 0, 0));
-  edit_ = reinterpret_cast<HWND>(SendMessageW(hwnd_, CBEM_GETEDITCONTROL, 0, 0));
-  if (edit_) SetWindowSubclass(edit_, &TPTShellCombo::EditProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  Attach(CreateWindowExW(0, WC_COMBOBOXEXW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | WS_VSCROLL, 0,
+                         0, width, 320, parent, reinterpret_cast<HMENU>(UINT_PTR(id)), GetModuleHandleW(nullptr),
+                         nullptr));
+  SendMessageW(hwnd(), CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(SystemImageList(true)));
+  edit_.Attach(reinterpret_cast<HWND>(SendMessageW(hwnd(), CBEM_GETEDITCONTROL, 0, 0)));
 }
 
 TPTShellCombo::~TPTShellCombo() {
-  if (IsWindow(hwnd_)) {
-    if (edit_) RemoveWindowSubclass(edit_, &TPTShellCombo::EditProc, 1);
-    DetachTarget(hwnd_);
-    DestroyWindow(hwnd_);
-  }
+  // The edit box is the combo's own: it goes with the combo, before its object does.
+  if (IsCreated()) DestroyWindow(hwnd());
 }
 
 void TPTShellCombo::Add(const Pidl& pidl, int indent) {
@@ -36,12 +30,12 @@ void TPTShellCombo::Add(const Pidl& pidl, int indent) {
   item.iIndent = indent;
   item.lParam = LPARAM(entries_.size());
   entries_.push_back(pidl);
-  SendMessageW(hwnd_, CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  SendMessageW(hwnd(), CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
 void TPTShellCombo::ShowFolder(const Pidl& folder) {
   filling_ = true;
-  SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
+  SendMessageW(hwnd(), CB_RESETCONTENT, 0, 0);
   entries_.clear();
   const std::vector<Pidl> chain = Ancestry(folder);
   int current = 0;
@@ -70,13 +64,13 @@ void TPTShellCombo::ShowFolder(const Pidl& folder) {
       }
     }
   }
-  SendMessageW(hwnd_, CB_SETCURSEL, current, 0);
+  SendMessageW(hwnd(), CB_SETCURSEL, current, 0);
   filling_ = false;
 }
 
 bool TPTShellCombo::OpenTyped() {
   wchar_t text[MAX_PATH * 2] = L"";
-  GetWindowTextW(edit_ ? edit_ : hwnd_, text, MAX_PATH * 2);
+  GetWindowTextW(Edit() ? Edit() : hwnd(), text, MAX_PATH * 2);
   Pidl target = ParseAddress(text);
   if (target && nav_.Browse(target)) return true;
   if (target) {
@@ -84,17 +78,17 @@ bool TPTShellCombo::OpenTyped() {
     SHELLEXECUTEINFOW sei{};
     sei.cbSize = sizeof(sei);
     sei.fMask = SEE_MASK_IDLIST;
-    sei.hwnd = GetAncestor(hwnd_, GA_ROOT);
+    sei.hwnd = GetAncestor(hwnd(), GA_ROOT);
     sei.lpIDList = target.get();
     sei.nShow = SW_SHOWNORMAL;
     if (ShellExecuteExW(&sei)) return true;
   }
-  MessageBoxW(GetAncestor(hwnd_, GA_ROOT), AddressNotFoundText(text).c_str(), L"Tolva", MB_OK | MB_ICONERROR);
+  MessageBoxW(GetAncestor(hwnd(), GA_ROOT), AddressNotFoundText(text).c_str(), L"Tolva", MB_OK | MB_ICONERROR);
   if (nav_.Current()) ShowFolder(nav_.Current());
   return false;
 }
 
-int TPTShellCombo::ItemCount() const { return int(SendMessageW(hwnd_, CB_GETCOUNT, 0, 0)); }
+int TPTShellCombo::ItemCount() const { return int(SendMessageW(hwnd(), CB_GETCOUNT, 0, 0)); }
 
 std::wstring TPTShellCombo::ItemText(int index) const {
   wchar_t text[MAX_PATH * 2] = L"";
@@ -103,46 +97,49 @@ std::wstring TPTShellCombo::ItemText(int index) const {
   item.iItem = index;
   item.pszText = text;
   item.cchTextMax = MAX_PATH * 2;
-  SendMessageW(hwnd_, CBEM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  SendMessageW(hwnd(), CBEM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
   return text;
 }
 
-int TPTShellCombo::Selected() const { return int(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0)); }
+int TPTShellCombo::Selected() const { return int(SendMessageW(hwnd(), CB_GETCURSEL, 0, 0)); }
 
-void TPTShellCombo::DropDown() { SendMessageW(hwnd_, CB_SHOWDROPDOWN, TRUE, 0); }
+void TPTShellCombo::DropDown() { SendMessageW(hwnd(), CB_SHOWDROPDOWN, TRUE, 0); }
 
-bool TPTShellCombo::OnCommand(WORD code) {
+bool TPTShellCombo::OnCommandReflect(UINT code, LRESULT&) {
   if (code != CBN_SELENDOK || filling_) return false;
+  OnSelEndOk();
+  return true;
+}
+
+void TPTShellCombo::OnSelEndOk() {
   const int sel = Selected();
   COMBOBOXEXITEMW item{};
   item.mask = CBEIF_LPARAM;
   item.iItem = sel;
-  if (sel < 0 || !SendMessageW(hwnd_, CBEM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return true;
+  if (sel < 0 || !SendMessageW(hwnd(), CBEM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return;
   const std::size_t k = std::size_t(item.lParam);
   if (k < entries_.size() && !(nav_.Current() && SamePidl(entries_[k], nav_.Current()))) {
     // Browsing refills the list this notification comes from; let the combo finish first.
     pending_ = entries_[k];
-    SetTimer(hwnd_, 1, 0, &TPTShellCombo::BrowseLater);
+    SetTimer(hwnd(), 1, 0, &TPTShellCombo::BrowseLater);
   }
-  return true;
 }
 
 void CALLBACK TPTShellCombo::BrowseLater(HWND hwnd, UINT, UINT_PTR id, DWORD) {
   KillTimer(hwnd, id);
-  auto* self = dynamic_cast<TPTShellCombo*>(static_cast<TNotifyTarget*>(GetPropW(hwnd, L"TolvaNotifyTarget")));
+  auto* self = dynamic_cast<TPTShellCombo*>(Window::FromHandle(hwnd));
   if (!self || !self->pending_) return;
   Pidl target = std::move(self->pending_);
   if (!self->nav_.Browse(target) && self->nav_.Current()) self->ShowFolder(self->nav_.Current());
 }
 
-LRESULT CALLBACK TPTShellCombo::EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
-  auto* self = reinterpret_cast<TPTShellCombo*>(ref);
+LRESULT TPTShellCombo::TAddressEdit::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_KEYDOWN && wp == VK_RETURN) {
-    self->OpenTyped();
+    combo_.OpenTyped();
     return 0;
   }
   if (msg == WM_CHAR && wp == L'\r') return 0;
-  return DefSubclassProc(hwnd, msg, wp, lp);
+  return Window::HandleMessage(msg, wp, lp);
 }
 
 }  // namespace tolva::shell

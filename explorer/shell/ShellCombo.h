@@ -6,17 +6,16 @@
 
 #include <vector>
 
-#include "shell/NotifyTarget.h"
 #include "shell/ShellNavigation.h"
+#include "win/window.h"
 
 namespace tolva::shell {
 
-class TPTShellCombo : public TNotifyTarget {
+class TPTShellCombo : public quarnel::win::Window {
  public:
   TPTShellCombo(HWND parent, UINT id, int width, TShellNavigation& nav);
   ~TPTShellCombo() override;
-  HWND Handle() const { return hwnd_; }
-  HWND Edit() const { return edit_; }
+  HWND Edit() const { return edit_.hwnd(); }
   void ShowFolder(const Pidl& folder);
   // Opens the typed text; an address that names nothing is reported to the user.
   bool OpenTyped();
@@ -24,16 +23,28 @@ class TPTShellCombo : public TNotifyTarget {
   std::wstring ItemText(int index) const;
   int Selected() const;
   void DropDown();
-  bool OnCommand(WORD code) override;
+
+ protected:
+  bool OnCommandReflect(UINT code, LRESULT& result) override;
 
  private:
+  // The combo's edit box: Enter opens the typed address.
+  class TAddressEdit : public quarnel::win::Window {
+   public:
+    explicit TAddressEdit(TPTShellCombo& combo) : combo_(combo) {}
+    using Window::Attach;
+
+   protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+   private:
+    TPTShellCombo& combo_;
+  };
+  void OnSelEndOk();
   void Add(const Pidl& pidl, int indent);
   static void CALLBACK BrowseLater(HWND, UINT, UINT_PTR, DWORD);
-  static LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
-  HWND hwnd_ = nullptr;
-  HWND combo_ = nullptr;
-  HWND edit_ = nullptr;
+  TAddressEdit edit_{*this};
   TShellNavigation& nav_;
   std::vector<Pidl> entries_;
   bool filling_ = false;

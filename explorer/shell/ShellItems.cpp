@@ -51,11 +51,9 @@ std::wstring DisplayName(const Pidl& absolute, SHGDNF flags) {
 std::wstring ChildName(IShellFolder* folder, LPCITEMIDLIST child, SHGDNF flags) {
   STRRET sr{};
   if (!folder || FAILED(folder->GetDisplayNameOf(child, flags, &sr))) return {};
-  wchar_t* text = nullptr;
-  if (FAILED(StrRetToStrW(&sr, child, &text))) return {};
-  std::wstring out(text);
-  CoTaskMemFree(text);
-  return out;
+  quarnel::win::CoTaskMemString text;
+  if (FAILED(StrRetToStrW(&sr, child, text.put()))) return {};
+  return text.get();
 }
 
 std::wstring FileSystemPath(const Pidl& absolute) {
@@ -143,7 +141,8 @@ int FolderIconIndex(const Pidl& absolute, bool small, bool open, bool in_plain_f
   const DWORD attrs = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
   const bool plain = attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) && !MarkedCustomised(attrs);
   if (!plain) return IconIndex(absolute, small, open);
-  // Learnt from the first plain folder asked for (asking by attributes alone gives no open icon).
+  // Learnt from the first plain folder asked for (asking by attributes alone gives no open icon);
+  // the system image list is one per process, and so are these indexes.
   static int shared[2][2] = {{-1, -1}, {-1, -1}};
   int& index = shared[small][open];
   if (index < 0) index = IconIndex(absolute, small, open);

@@ -7,26 +7,11 @@
 #include <vector>
 #include <utility>
 
+#include "win/handles.h"
+
 namespace tolva::shell {
 
-template <class T>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ~ComPtr() { reset(); }
-  ComPtr(const ComPtr& o) : p_(o.p_) { if (p_) p_->AddRef(); }
-  ComPtr(ComPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-  ComPtr& operator=(ComPtr o) { std::swap(p_, o.p_); return *this; }
-  void reset() { if (p_) std::exchange(p_, nullptr)->Release(); }
-  T* get() const { return p_; }
-  T* operator->() const { return p_; }
-  explicit operator bool() const { return p_ != nullptr; }
-  T** put() { reset(); return &p_; }
-  void** put_void() { return reinterpret_cast<void**>(put()); }
-
- private:
-  T* p_ = nullptr;
-};
+using quarnel::win::ComPtr;
 
 // An item ID list allocated with the shell's allocator; absolute or relative as used.
 class Pidl {

@@ -24,14 +24,13 @@ const wchar_t* const kCannotRead = L"The folder cannot be read.";
 }  // namespace
 
 TPTShellList::TPTShellList(HWND parent, UINT id, TShellNavigation& nav) : nav_(nav) {
-  hwnd_ = CreateWindowExW(0, WC_LISTVIEWW, L"",
-                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_OWNERDATA | LVS_ICON |
-                              LVS_AUTOARRANGE | LVS_EDITLABELS | LVS_SHAREIMAGELISTS | LVS_SHOWSELALWAYS,
-                          0, 0, 10, 10, parent, reinterpret_cast<HMENU>(UINT_PTR(id)),
-                          GetModuleHandleW(nullptr), nullptr);
-  AttachTarget(hwnd_, this);
-  ListView_SetImageList(hwnd_, SystemImageList(false), LVSIL_NORMAL);
-  ListView_SetImageList(hwnd_, SystemImageList(true), LVSIL_SMALL);
+  Attach(CreateWindowExW(0, WC_LISTVIEWW, L"",
+                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_OWNERDATA | LVS_ICON | LVS_AUTOARRANGE |
+                             LVS_EDITLABELS | LVS_SHAREIMAGELISTS | LVS_SHOWSELALWAYS,
+                         0, 0, 10, 10, parent, reinterpret_cast<HMENU>(UINT_PTR(id)), GetModuleHandleW(nullptr),
+                         nullptr));
+  ListView_SetImageList(hwnd(), SystemImageList(false), LVSIL_NORMAL);
+  ListView_SetImageList(hwnd(), SystemImageList(true), LVSIL_SMALL);
   const struct { const wchar_t* title; int width; int format; } columns[] = {
       {L"Name", 200, LVCFMT_LEFT}, {L"Size", 80, LVCFMT_RIGHT},
       {L"Type", 130, LVCFMT_LEFT}, {L"Modified", 130, LVCFMT_LEFT}};
@@ -42,33 +41,27 @@ TPTShellList::TPTShellList(HWND parent, UINT id, TShellNavigation& nav) : nav_(n
     col.cx = columns[i].width;
     col.fmt = columns[i].format;
     col.iSubItem = i;
-    ListView_InsertColumn(hwnd_, i, &col);
+    ListView_InsertColumn(hwnd(), i, &col);
   }
-  SetWindowSubclass(hwnd_, &TPTShellList::SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
-  SetTimer(hwnd_, kWatchTimer, kWatchMs, nullptr);
+  SetTimer(hwnd(), kWatchTimer, kWatchMs, nullptr);
 }
 
 // Icon views place every item again when the count, the style or the size changes; with drawing
 // on, the control invalidates each item as it moves it, seconds for a large folder. Holds nest:
 // a change of size can arrive while the style changes.
 TPTShellList::HeldDrawing::HeldDrawing(TPTShellList& list) : list_(list) {
-  if (list_.drawing_held_++ == 0) SendMessageW(list_.hwnd_, WM_SETREDRAW, FALSE, 0);
+  if (list_.drawing_held_++ == 0) SendMessageW(list_.hwnd(), WM_SETREDRAW, FALSE, 0);
 }
 
 TPTShellList::HeldDrawing::~HeldDrawing() {
   if (--list_.drawing_held_ > 0) return;
-  SendMessageW(list_.hwnd_, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(list_.hwnd_, nullptr, TRUE);
+  SendMessageW(list_.hwnd(), WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list_.hwnd(), nullptr, TRUE);
 }
 
 TPTShellList::~TPTShellList() {
   StopWatching();
-  if (IsWindow(hwnd_)) {
-    KillTimer(hwnd_, kWatchTimer);
-    RemoveWindowSubclass(hwnd_, &TPTShellList::SubclassProc, 1);
-    DetachTarget(hwnd_);
-    DestroyWindow(hwnd_);
-  }
+  if (IsCreated()) KillTimer(hwnd(), kWatchTimer);
 }
 
 void TPTShellList::ShowFolder(const Pidl& folder) {
@@ -83,7 +76,7 @@ POINT TPTShellList::ScrollPosition() const {
     SCROLLINFO info{};
     info.cbSize = sizeof(info);
     info.fMask = SIF_POS;
-    return GetScrollInfo(hwnd_, bar, &info) ? info.nPos : 0;
+    return GetScrollInfo(hwnd(), bar, &info) ? info.nPos : 0;
   };
   return {position(SB_HORZ), position(SB_VERT)};
 }
@@ -97,16 +90,16 @@ void TPTShellList::Refresh() {
   // visible item, which then goes back to the top (left) edge.
   const bool icons = InIconView();
   const POINT scrolled = ScrollPosition();
-  const int top = icons ? -1 : ListView_GetTopIndex(hwnd_);
+  const int top = icons ? -1 : ListView_GetTopIndex(hwnd());
   const std::wstring top_name = top > 0 && top < Count() ? items_[top].name : std::wstring();
   Read(keep);
   if (icons) {
     const POINT now = ScrollPosition();
-    if (scrolled.x != now.x || scrolled.y != now.y) ListView_Scroll(hwnd_, scrolled.x - now.x, scrolled.y - now.y);
+    if (scrolled.x != now.x || scrolled.y != now.y) ListView_Scroll(hwnd(), scrolled.x - now.x, scrolled.y - now.y);
   } else if (!top_name.empty() && Count() > 0) {
     const int found = Find(top_name);
-    ListView_EnsureVisible(hwnd_, Count() - 1, FALSE);
-    ListView_EnsureVisible(hwnd_, found >= 0 ? found : std::min(top, Count() - 1), FALSE);
+    ListView_EnsureVisible(hwnd(), Count() - 1, FALSE);
+    ListView_EnsureVisible(hwnd(), found >= 0 ? found : std::min(top, Count() - 1), FALSE);
   }
 }
 
@@ -114,10 +107,10 @@ void TPTShellList::Read(const std::vector<std::wstring>& keep_selected) {
   {
     HeldDrawing hold(*this);
     quiet_selection_ = true;
-    ListView_SetItemState(hwnd_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_SetItemState(hwnd(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     quiet_selection_ = false;
   }
-  ListView_SetItemCountEx(hwnd_, 0, 0);
+  ListView_SetItemCountEx(hwnd(), 0, 0);
   items_.clear();
   name_rules_.clear();
   read_error_.clear();
@@ -138,11 +131,11 @@ void TPTShellList::Read(const std::vector<std::wstring>& keep_selected) {
   });
   {
     HeldDrawing hold(*this);
-    ListView_SetItemCountEx(hwnd_, int(items_.size()), 0);
-    if (InIconView()) ListView_Arrange(hwnd_, LVA_DEFAULT);
+    ListView_SetItemCountEx(hwnd(), int(items_.size()), 0);
+    if (InIconView()) ListView_Arrange(hwnd(), LVA_DEFAULT);
   }
   if (!keep_selected.empty()) RestoreSelection(keep_selected);
-  InvalidateRect(hwnd_, nullptr, TRUE);
+  InvalidateRect(hwnd(), nullptr, TRUE);
   if (on_change) on_change();
 }
 
@@ -158,17 +151,17 @@ bool TPTShellList::ReadFileSystem(const std::vector<std::wstring>& masks) {
     // the list agrees with what a "dir" of the same masks shows.
     for (const std::wstring& mask : masks) {
       WIN32_FIND_DATAW fd;
-      HANDLE find = FindFirstFileExW(PathOf(mask).c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr, 0);
-      if (find == INVALID_HANDLE_VALUE) continue;
+      quarnel::win::FindHandle find(
+          FindFirstFileExW(PathOf(mask).c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr, 0));
+      if (!find) continue;
       do matching.insert(Lower(fd.cFileName));
-      while (FindNextFileW(find, &fd));
-      FindClose(find);
+      while (FindNextFileW(find.get(), &fd));
     }
   }
   WIN32_FIND_DATAW fd;
-  HANDLE find = FindFirstFileExW(PathOf(L"*").c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr,
-                                 FIND_FIRST_EX_LARGE_FETCH);
-  if (find == INVALID_HANDLE_VALUE) {
+  quarnel::win::FindHandle find(FindFirstFileExW(PathOf(L"*").c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch,
+                                                 nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  if (!find) {
     if (GetLastError() != ERROR_FILE_NOT_FOUND) read_error_ = kCannotRead;
     return true;
   }
@@ -186,14 +179,13 @@ bool TPTShellList::ReadFileSystem(const std::vector<std::wstring>& masks) {
     item.has_find_data = true;
     item.name = ShownName(item);
     items_.push_back(std::move(item));
-  } while (FindNextFileW(find, &fd));
-  FindClose(find);
+  } while (FindNextFileW(find.get(), &fd));
   return true;
 }
 
 void TPTShellList::ReadNamespace(const std::vector<std::wstring>& masks) {
   ComPtr<IEnumIDList> children;
-  const HRESULT hr = shell_folder_->EnumObjects(hwnd_, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, children.put());
+  const HRESULT hr = shell_folder_->EnumObjects(hwnd(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, children.put());
   if (FAILED(hr)) {
     read_error_ = kCannotRead;
     return;
@@ -263,7 +255,7 @@ const Pidl& TPTShellList::Child(const Item& item) const {
   if (!item.child && !item.file_name.empty() && shell_folder_) {
     std::wstring name = item.file_name;
     ULONG eaten = 0;
-    if (FAILED(shell_folder_->ParseDisplayName(hwnd_, nullptr, name.data(), &eaten, item.child.put(), nullptr)))
+    if (FAILED(shell_folder_->ParseDisplayName(hwnd(), nullptr, name.data(), &eaten, item.child.put(), nullptr)))
       item.child = Pidl();
   }
   return item.child;
@@ -280,12 +272,12 @@ void TPTShellList::RestoreSelection(const std::vector<std::wstring>& names) {
   HeldDrawing hold(*this);
   quiet_selection_ = true;
   if (in.size() > out.size()) {
-    ListView_SetItemState(hwnd_, -1, LVIS_SELECTED, LVIS_SELECTED);
+    ListView_SetItemState(hwnd(), -1, LVIS_SELECTED, LVIS_SELECTED);
     for (int i : out) Select(i, false);
   } else {
     for (int i : in) Select(i, true);
   }
-  ListView_SetItemState(hwnd_, in.front(), LVIS_FOCUSED, LVIS_FOCUSED);
+  ListView_SetItemState(hwnd(), in.front(), LVIS_FOCUSED, LVIS_FOCUSED);
   quiet_selection_ = false;
 }
 
@@ -335,19 +327,16 @@ void TPTShellList::ReadDetails(Item& item) {
 void TPTShellList::WatchFolder() {
   StopWatching();
   if (path_.empty()) return;
-  change_ = FindFirstChangeNotificationW(path_.c_str(), FALSE,
-                                         FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
-                                             FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE);
+  change_.reset(FindFirstChangeNotificationW(path_.c_str(), FALSE,
+                                             FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
+                                                 FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE));
 }
 
-void TPTShellList::StopWatching() {
-  if (change_ != INVALID_HANDLE_VALUE) FindCloseChangeNotification(change_);
-  change_ = INVALID_HANDLE_VALUE;
-}
+void TPTShellList::StopWatching() { change_.reset(); }
 
 void TPTShellList::CheckFolder() {
   if (path_.empty()) return;
-  const bool changed = change_ != INVALID_HANDLE_VALUE && WaitForSingleObject(change_, 0) == WAIT_OBJECT_0;
+  const bool changed = change_ && WaitForSingleObject(change_.get(), 0) == WAIT_OBJECT_0;
   // The watch is a handle on the folder, and a folder deleted while a handle is open only goes
   // once the last one is closed (until then it even looks present). So the watch is let go at
   // every look and taken again after; the folder's own time stamp covers the moment between.
@@ -384,16 +373,16 @@ void TPTShellList::CheckFolder() {
 void TPTShellList::SetViewStyle(DWORD view) {
   const DWORD type = view == LV_VIEW_ICON ? LVS_ICON : view == LV_VIEW_SMALLICON ? LVS_SMALLICON
                    : view == LV_VIEW_LIST ? LVS_LIST : LVS_REPORT;
-  const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+  const LONG_PTR style = GetWindowLongPtrW(hwnd(), GWL_STYLE);
   if ((style & LVS_TYPEMASK) == LONG_PTR(type)) return;
   // The style change alone switches the view.
   HeldDrawing hold(*this);
-  SetWindowLongPtrW(hwnd_, GWL_STYLE, (style & ~LONG_PTR(LVS_TYPEMASK)) | type);
-  if (InIconView()) ListView_Arrange(hwnd_, LVA_DEFAULT);
+  SetWindowLongPtrW(hwnd(), GWL_STYLE, (style & ~LONG_PTR(LVS_TYPEMASK)) | type);
+  if (InIconView()) ListView_Arrange(hwnd(), LVA_DEFAULT);
 }
 
 DWORD TPTShellList::ViewStyle() const {
-  switch (GetWindowLongPtrW(hwnd_, GWL_STYLE) & LVS_TYPEMASK) {
+  switch (GetWindowLongPtrW(hwnd(), GWL_STYLE) & LVS_TYPEMASK) {
     case LVS_SMALLICON: return LV_VIEW_SMALLICON;
     case LVS_LIST: return LV_VIEW_LIST;
     case LVS_REPORT: return LV_VIEW_DETAILS;
@@ -403,12 +392,12 @@ DWORD TPTShellList::ViewStyle() const {
 
 void TPTShellList::SetHotTracking(bool on) {
   const DWORD styles = LVS_EX_TRACKSELECT | LVS_EX_ONECLICKACTIVATE | LVS_EX_UNDERLINEHOT;
-  ListView_SetExtendedListViewStyleEx(hwnd_, styles, on ? DWORD(LVS_EX_TRACKSELECT | LVS_EX_ONECLICKACTIVATE) : 0);
+  ListView_SetExtendedListViewStyleEx(hwnd(), styles, on ? DWORD(LVS_EX_TRACKSELECT | LVS_EX_ONECLICKACTIVATE) : 0);
 }
 
-int TPTShellList::SelectedCount() const { return int(ListView_GetSelectedCount(hwnd_)); }
+int TPTShellList::SelectedCount() const { return int(ListView_GetSelectedCount(hwnd())); }
 
-int TPTShellList::FirstSelected() const { return ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED); }
+int TPTShellList::FirstSelected() const { return ListView_GetNextItem(hwnd(), -1, LVNI_SELECTED); }
 
 std::vector<int> TPTShellList::Selected() const {
   // Walking a large selection item by item with the control's "next selected" search costs
@@ -420,34 +409,34 @@ std::vector<int> TPTShellList::Selected() const {
   if (selected >= Count()) {
     for (int i = 0; i < Count(); ++i) out.push_back(i);
   } else if (selected <= 64) {
-    for (int i = ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED); i >= 0 && i < Count();
-         i = ListView_GetNextItem(hwnd_, i, LVNI_SELECTED))
+    for (int i = ListView_GetNextItem(hwnd(), -1, LVNI_SELECTED); i >= 0 && i < Count();
+         i = ListView_GetNextItem(hwnd(), i, LVNI_SELECTED))
       out.push_back(i);
   } else {
     for (int i = 0; i < Count(); ++i)
-      if (ListView_GetItemState(hwnd_, i, LVIS_SELECTED) & LVIS_SELECTED) out.push_back(i);
+      if (ListView_GetItemState(hwnd(), i, LVIS_SELECTED) & LVIS_SELECTED) out.push_back(i);
   }
   return out;
 }
 
 void TPTShellList::SelectAll(bool selected) {
   HeldDrawing hold(*this);
-  ListView_SetItemState(hwnd_, -1, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+  ListView_SetItemState(hwnd(), -1, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
 }
 
 void TPTShellList::InvertSelection() {
   HeldDrawing hold(*this);
   for (int i = 0; i < Count(); ++i)
-    Select(i, !(ListView_GetItemState(hwnd_, i, LVIS_SELECTED) & LVIS_SELECTED));
+    Select(i, !(ListView_GetItemState(hwnd(), i, LVIS_SELECTED) & LVIS_SELECTED));
 }
 
 void TPTShellList::Select(int index, bool selected) {
-  ListView_SetItemState(hwnd_, index, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+  ListView_SetItemState(hwnd(), index, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
 }
 
 void TPTShellList::Focus(int index) {
-  ListView_SetItemState(hwnd_, index, LVIS_FOCUSED, LVIS_FOCUSED);
-  ListView_EnsureVisible(hwnd_, index, FALSE);
+  ListView_SetItemState(hwnd(), index, LVIS_FOCUSED, LVIS_FOCUSED);
+  ListView_EnsureVisible(hwnd(), index, FALSE);
 }
 
 std::wstring TPTShellList::ItemName(int index) const {
@@ -468,7 +457,7 @@ bool TPTShellList::ItemIsFileSystem(int index) const {
   return index >= 0 && index < Count() && items_[index].file_system;
 }
 
-int TPTShellList::ItemIcon(int index, bool) {
+int TPTShellList::ItemIcon(int index) {
   if (index < 0 || index >= Count()) return 0;
   Item& item = items_[index];
   // The system lists keep one index for both sizes. Icon views lay out every item, so asking the
@@ -476,20 +465,19 @@ int TPTShellList::ItemIcon(int index, bool) {
   // their icon, only programs, icons, links and customised folders carry their own. Items of
   // the shell's own folders (the desktop, the computer) are few and are asked for one by one.
   if (item.icon_small < 0) {
-    static std::unordered_map<std::wstring, int> by_type;
     const std::wstring key = TypeKey(item);
     static const std::unordered_set<std::wstring> own = {L".exe", L".ico", L".lnk", L".cur", L".ani", L".url", L".dll"};
     if (item.file_name.empty() || item.Customised() || own.count(key)) {
       const Pidl& child = Child(item);
       item.icon_small = child ? IconIndex(folder_.Append(child.get()), true) : 0;
-    } else if (auto it = by_type.find(key); it != by_type.end()) {
+    } else if (auto it = icon_by_type_.find(key); it != icon_by_type_.end()) {
       item.icon_small = it->second;
     } else {
       SHFILEINFOW fi{};
       const std::wstring probe = item.folder ? L"folder" : L"file" + (key[0] == L'.' ? key : L"");
       SHGetFileInfoW(probe.c_str(), item.folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL, &fi, sizeof(fi),
                      SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
-      item.icon_small = by_type[key] = fi.iIcon;
+      item.icon_small = icon_by_type_[key] = fi.iIcon;
     }
     item.icon_large = item.icon_small;
   }
@@ -503,17 +491,17 @@ int TPTShellList::Find(const std::wstring& name) const {
 }
 
 bool TPTShellList::RenameSelected() {
-  const int i = ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED);
+  const int i = ListView_GetNextItem(hwnd(), -1, LVNI_SELECTED);
   if (i < 0) return false;
-  SetFocus(hwnd_);
-  return ListView_EditLabel(hwnd_, i) != nullptr;
+  SetFocus(hwnd());
+  return ListView_EditLabel(hwnd(), i) != nullptr;
 }
 
 bool TPTShellList::InvokeVerbOnSelection(const std::string& verb) {
   std::vector<Pidl> children;
   for (int i : Selected())
     if (const Pidl& child = Child(items_[i])) children.push_back(child);
-  return InvokeVerb(GetAncestor(hwnd_, GA_ROOT), folder_, children, verb);
+  return InvokeVerb(GetAncestor(hwnd(), GA_ROOT), folder_, children, verb);
 }
 
 void TPTShellList::Activate(int index) {
@@ -524,90 +512,98 @@ void TPTShellList::Activate(int index) {
   }
   const Pidl& child = Child(items_[index]);
   if (!child) return;
-  if (!InvokeVerb(GetAncestor(hwnd_, GA_ROOT), folder_, {child}, "")) {
+  if (!InvokeVerb(GetAncestor(hwnd(), GA_ROOT), folder_, {child}, "")) {
     Pidl absolute = ItemPidl(index);
     SHELLEXECUTEINFOW sei{};
     sei.cbSize = sizeof(sei);
     sei.fMask = SEE_MASK_IDLIST;
-    sei.hwnd = GetAncestor(hwnd_, GA_ROOT);
+    sei.hwnd = GetAncestor(hwnd(), GA_ROOT);
     sei.lpIDList = absolute.get();
     sei.nShow = SW_SHOWNORMAL;
     ShellExecuteExW(&sei);
   }
 }
 
-bool TPTShellList::OnNotify(NMHDR* hdr, LRESULT& result) {
+void TPTShellList::OnGetDispInfo(NMLVDISPINFOW& di) {
+  const int i = di.item.iItem;
+  if (i < 0 || i >= Count()) return;
+  Item& item = items_[i];
+  if (di.item.mask & LVIF_TEXT) {
+    const std::wstring* text = &item.name;
+    if (di.item.iSubItem > 0) {
+      if (!item.details_read) ReadDetails(item);
+      text = di.item.iSubItem == 1 ? &item.size : di.item.iSubItem == 2 ? &item.type : &item.modified;
+    }
+    if (di.item.pszText && di.item.cchTextMax > 0) lstrcpynW(di.item.pszText, text->c_str(), di.item.cchTextMax);
+  }
+  if (di.item.mask & LVIF_IMAGE) di.item.iImage = ItemIcon(i);
+}
+
+LRESULT TPTShellList::OnFindItem(const NMLVFINDITEMW& find) {
+  if (!(find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.lvfi.psz) return -1;
+  const int n = Count();
+  const std::size_t len = wcslen(find.lvfi.psz);
+  for (int k = 0; k < n; ++k) {
+    const int i = (find.iStart + k) % n;
+    if (CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, items_[i].name.c_str(),
+                       int(std::min(len, items_[i].name.size())), find.lvfi.psz, int(len)) == CSTR_EQUAL)
+      return i;
+  }
+  return -1;
+}
+
+void TPTShellList::OnItemChanged(const NMLISTVIEW& nm) {
+  if ((nm.uChanged & LVIF_STATE) && ((nm.uNewState ^ nm.uOldState) & LVIS_SELECTED)) SelectionChanged();
+}
+
+LRESULT TPTShellList::OnBeginLabelEdit(const NMLVDISPINFOW& di) {
+  const int i = di.item.iItem;
+  return !(i >= 0 && i < Count() && (Attributes(ItemPidl(i), SFGAO_CANRENAME) & SFGAO_CANRENAME));
+}
+
+LRESULT TPTShellList::OnEndLabelEdit(const NMLVDISPINFOW& di) {
+  const int i = di.item.iItem;
+  if (i < 0 || i >= Count() || !di.item.pszText || !*di.item.pszText || !shell_folder_) return FALSE;
+  const Pidl& child = Child(items_[i]);
+  Pidl renamed;
+  if (child && SUCCEEDED(shell_folder_->SetNameOf(GetAncestor(hwnd(), GA_ROOT), child.get(), di.item.pszText,
+                                                  SHGDN_INFOLDER, renamed.put())) && renamed) {
+    Item& item = items_[i];
+    item.child = renamed;
+    item.name = ChildName(shell_folder_.get(), renamed.get(), SHGDN_INFOLDER);
+    if (!item.file_name.empty())
+      item.file_name = ChildName(shell_folder_.get(), renamed.get(), SHGDN_INFOLDER | SHGDN_FORPARSING);
+    item.details_read = false;
+    item.icon_small = item.icon_large = -1;
+    ListView_RedrawItems(hwnd(), i, i);
+    if (on_change) on_change();
+  }
+  return FALSE;
+}
+
+bool TPTShellList::OnNotifyReflect(NMHDR* hdr, LRESULT& result) {
   switch (hdr->code) {
-    case LVN_GETDISPINFOW: {
-      auto* di = reinterpret_cast<NMLVDISPINFOW*>(hdr);
-      const int i = di->item.iItem;
-      if (i < 0 || i >= Count()) return true;
-      Item& item = items_[i];
-      if (di->item.mask & LVIF_TEXT) {
-        const std::wstring* text = &item.name;
-        if (di->item.iSubItem > 0) {
-          if (!item.details_read) ReadDetails(item);
-          text = di->item.iSubItem == 1 ? &item.size : di->item.iSubItem == 2 ? &item.type : &item.modified;
-        }
-        if (di->item.pszText && di->item.cchTextMax > 0) lstrcpynW(di->item.pszText, text->c_str(), di->item.cchTextMax);
-      }
-      if (di->item.mask & LVIF_IMAGE) di->item.iImage = ItemIcon(i, true);
+    case LVN_GETDISPINFOW:
+      OnGetDispInfo(*reinterpret_cast<NMLVDISPINFOW*>(hdr));
       return true;
-    }
-    case LVN_ODFINDITEMW: {
-      auto* fi = reinterpret_cast<NMLVFINDITEMW*>(hdr);
-      result = -1;
-      if (!(fi->lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !fi->lvfi.psz) return true;
-      const int n = Count();
-      const std::size_t len = wcslen(fi->lvfi.psz);
-      for (int k = 0; k < n; ++k) {
-        const int i = (fi->iStart + k) % n;
-        if (CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, items_[i].name.c_str(),
-                           int(std::min(len, items_[i].name.size())), fi->lvfi.psz, int(len)) == CSTR_EQUAL) {
-          result = i;
-          break;
-        }
-      }
+    case LVN_ODFINDITEMW:
+      result = OnFindItem(*reinterpret_cast<NMLVFINDITEMW*>(hdr));
       return true;
-    }
-    case LVN_ITEMCHANGED: {
-      auto* nm = reinterpret_cast<NMLISTVIEW*>(hdr);
-      if ((nm->uChanged & LVIF_STATE) && ((nm->uNewState ^ nm->uOldState) & LVIS_SELECTED)) SelectionChanged();
+    case LVN_ITEMCHANGED:
+      OnItemChanged(*reinterpret_cast<NMLISTVIEW*>(hdr));
       return true;
-    }
     case LVN_ODSTATECHANGED:
       SelectionChanged();
       return true;
     case LVN_ITEMACTIVATE:
       Activate(reinterpret_cast<NMITEMACTIVATE*>(hdr)->iItem);
       return true;
-    case LVN_BEGINLABELEDITW: {
-      auto* di = reinterpret_cast<NMLVDISPINFOW*>(hdr);
-      const int i = di->item.iItem;
-      result = !(i >= 0 && i < Count() && (Attributes(ItemPidl(i), SFGAO_CANRENAME) & SFGAO_CANRENAME));
+    case LVN_BEGINLABELEDITW:
+      result = OnBeginLabelEdit(*reinterpret_cast<NMLVDISPINFOW*>(hdr));
       return true;
-    }
-    case LVN_ENDLABELEDITW: {
-      auto* di = reinterpret_cast<NMLVDISPINFOW*>(hdr);
-      const int i = di->item.iItem;
-      result = FALSE;
-      if (i < 0 || i >= Count() || !di->item.pszText || !*di->item.pszText || !shell_folder_) return true;
-      const Pidl& child = Child(items_[i]);
-      Pidl renamed;
-      if (child && SUCCEEDED(shell_folder_->SetNameOf(GetAncestor(hwnd_, GA_ROOT), child.get(), di->item.pszText,
-                                                      SHGDN_INFOLDER, renamed.put())) && renamed) {
-        Item& item = items_[i];
-        item.child = renamed;
-        item.name = ChildName(shell_folder_.get(), renamed.get(), SHGDN_INFOLDER);
-        if (!item.file_name.empty())
-          item.file_name = ChildName(shell_folder_.get(), renamed.get(), SHGDN_INFOLDER | SHGDN_FORPARSING);
-        item.details_read = false;
-        items_[i].icon_small = items_[i].icon_large = -1;
-        ListView_RedrawItems(hwnd_, i, i);
-        if (on_change) on_change();
-      }
+    case LVN_ENDLABELEDITW:
+      result = OnEndLabelEdit(*reinterpret_cast<NMLVDISPINFOW*>(hdr));
       return true;
-    }
     default:
       return false;
   }
@@ -617,26 +613,34 @@ void TPTShellList::SelectionChanged() {
   // A drag over many items changes them one by one; the owner looks at the whole selection
   // once, when the change is over.
   if (quiet_selection_ || !on_selection || selection_posted_) return;
-  selection_posted_ = PostMessageW(hwnd_, kSelectionChanged, 0, 0) != FALSE;
+  selection_posted_ = PostMessageW(hwnd(), kSelectionChanged, 0, 0) != FALSE;
 }
 
-LRESULT CALLBACK TPTShellList::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
-  auto* self = reinterpret_cast<TPTShellList*>(ref);
-  if (msg == kSelectionChanged) {
-    self->selection_posted_ = false;
-    if (self->on_selection) self->on_selection();
-    return 0;
+void TPTShellList::OnSelectionPosted() {
+  selection_posted_ = false;
+  if (on_selection) on_selection();
+}
+
+LRESULT TPTShellList::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case kSelectionChanged:
+      OnSelectionPosted();
+      return 0;
+    case WM_TIMER:
+      if (wp != kWatchTimer) break;
+      CheckFolder();
+      return 0;
+    case WM_SIZE:
+      if (InIconView()) {
+        // A new size places every item again.
+        HeldDrawing hold(*this);
+        return Default(msg, wp, lp);
+      }
+      break;
+    default:
+      break;
   }
-  if (msg == WM_TIMER && wp == kWatchTimer) {
-    self->CheckFolder();
-    return 0;
-  }
-  if (msg == WM_SIZE && self->InIconView()) {
-    // A new size places every item again.
-    HeldDrawing hold(*self);
-    return DefSubclassProc(hwnd, msg, wp, lp);
-  }
-  return DefSubclassProc(hwnd, msg, wp, lp);
+  return Window::HandleMessage(msg, wp, lp);
 }
 
 }  // namespace tolva::shell

@@ -9,16 +9,16 @@
 #include <unordered_map>
 #include <vector>
 
-#include "shell/NotifyTarget.h"
 #include "shell/ShellNavigation.h"
+#include "win/handles.h"
+#include "win/window.h"
 
 namespace tolva::shell {
 
-class TPTShellList : public TNotifyTarget {
+class TPTShellList : public quarnel::win::Window {
  public:
   TPTShellList(HWND parent, UINT id, TShellNavigation& nav);
   ~TPTShellList() override;
-  HWND Handle() const { return hwnd_; }
 
   // Reads `folder` with the current filter. A folder that cannot be read shows empty.
   void ShowFolder(const Pidl& folder);
@@ -47,7 +47,8 @@ class TPTShellList : public TNotifyTarget {
   std::wstring ItemPath(int index) const;
   bool ItemIsFolder(int index) const;
   bool ItemIsFileSystem(int index) const;
-  int ItemIcon(int index, bool small);
+  // The item's index in the system image lists (the same for both sizes).
+  int ItemIcon(int index);
   // Index of the item with this display name, or -1.
   int Find(const std::wstring& name) const;
   // Starts editing the first selected item's name.
@@ -62,7 +63,9 @@ class TPTShellList : public TNotifyTarget {
   // Text shown instead of the items when the folder could not be read; empty otherwise.
   const std::wstring& ReadError() const { return read_error_; }
 
-  bool OnNotify(NMHDR* hdr, LRESULT& result) override;
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+  bool OnNotifyReflect(NMHDR* hdr, LRESULT& result) override;
 
  private:
   struct Item {
@@ -113,9 +116,16 @@ class TPTShellList : public TNotifyTarget {
   void WatchFolder();
   void StopWatching();
   void CheckFolder();
-  static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
-  HWND hwnd_ = nullptr;
+  // Notifications of the list view, one handler each.
+  void OnGetDispInfo(NMLVDISPINFOW& di);
+  LRESULT OnFindItem(const NMLVFINDITEMW& find);
+  void OnItemChanged(const NMLISTVIEW& nm);
+  LRESULT OnBeginLabelEdit(const NMLVDISPINFOW& di);
+  LRESULT OnEndLabelEdit(const NMLVDISPINFOW& di);
+  // The selection-changed message this list posted to itself arrived.
+  void OnSelectionPosted();
+
   int drawing_held_ = 0;
   TShellNavigation& nav_;
   Pidl folder_;
@@ -125,8 +135,10 @@ class TPTShellList : public TNotifyTarget {
   std::vector<Item> items_;
   std::unordered_map<std::wstring, int> name_rules_;
   std::unordered_map<std::wstring, std::wstring> type_names_;
+  // Icon index by type key, for the types whose files share one icon.
+  std::unordered_map<std::wstring, int> icon_by_type_;
   std::wstring read_error_;
-  HANDLE change_ = INVALID_HANDLE_VALUE;
+  quarnel::win::ChangeNotification change_;
   FILETIME folder_written_{};
   bool refresh_pending_ = false;
   bool quiet_selection_ = false;

@@ -5,21 +5,19 @@
 namespace tolva::shell {
 
 TPTShellTree::TPTShellTree(HWND parent, UINT id, TShellNavigation& nav) : nav_(nav) {
-  hwnd_ = CreateWindowExW(0, WC_TREEVIEWW, L"",
-                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES |
-                              TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_EDITLABELS,
-                          0, 0, 10, 10, parent, reinterpret_cast<HMENU>(UINT_PTR(id)),
-                          GetModuleHandleW(nullptr), nullptr);
-  AttachTarget(hwnd_, this);
-  TreeView_SetImageList(hwnd_, SystemImageList(true), TVSIL_NORMAL);
+  Attach(CreateWindowExW(0, WC_TREEVIEWW, L"",
+                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
+                             TVS_SHOWSELALWAYS | TVS_EDITLABELS,
+                         0, 0, 10, 10, parent, reinterpret_cast<HMENU>(UINT_PTR(id)), GetModuleHandleW(nullptr),
+                         nullptr));
+  TreeView_SetImageList(hwnd(), SystemImageList(true), TVSIL_NORMAL);
   Refresh();
 }
 
 TPTShellTree::~TPTShellTree() {
-  if (IsWindow(hwnd_)) {
-    DetachTarget(hwnd_);
-    DestroyWindow(hwnd_);
-  }
+  // Each node's data is freed by the node's delete notification, which only this class
+  // handles: the nodes go now, while it still can.
+  if (IsCreated()) TreeView_DeleteAllItems(hwnd());
 }
 
 Pidl* TPTShellTree::NodePidl(HWND tree, HTREEITEM node) {
@@ -45,83 +43,83 @@ HTREEITEM TPTShellTree::AddNode(HTREEITEM parent, const Pidl& absolute, std::wst
   // would touch the disk for each node.
   ins.item.cChildren = 1;
   ins.item.lParam = reinterpret_cast<LPARAM>(new Node{absolute, in_plain_folder});
-  return TreeView_InsertItem(hwnd_, &ins);
+  return TreeView_InsertItem(hwnd(), &ins);
 }
 
 void TPTShellTree::FillChildren(HTREEITEM node) {
-  if (TreeView_GetChild(hwnd_, node)) return;
-  Pidl* folder = NodePidl(hwnd_, node);
+  if (TreeView_GetChild(hwnd(), node)) return;
+  Pidl* folder = NodePidl(hwnd(), node);
   if (!folder) return;
-  std::vector<SubFolder> subs = SubFolders(*folder, hwnd_);
+  std::vector<SubFolder> subs = SubFolders(*folder, hwnd());
   // One redraw for the lot instead of one per node.
-  SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(hwnd(), WM_SETREDRAW, FALSE, 0);
   for (SubFolder& sub : subs) AddNode(node, sub.absolute, std::move(sub.name), sub.in_plain_folder);
-  SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+  SendMessageW(hwnd(), WM_SETREDRAW, TRUE, 0);
   if (subs.empty()) {
     TVITEMW item{};
     item.mask = TVIF_CHILDREN | TVIF_HANDLE;
     item.hItem = node;
     item.cChildren = 0;
-    TreeView_SetItem(hwnd_, &item);
+    TreeView_SetItem(hwnd(), &item);
   }
 }
 
 void TPTShellTree::RefreshNode(HTREEITEM node) {
-  const bool was_open = TreeView_GetItemState(hwnd_, node, TVIS_EXPANDED) & TVIS_EXPANDED;
-  TreeView_Expand(hwnd_, node, TVE_COLLAPSE | TVE_COLLAPSERESET);
-  while (HTREEITEM child = TreeView_GetChild(hwnd_, node)) TreeView_DeleteItem(hwnd_, child);
+  const bool was_open = TreeView_GetItemState(hwnd(), node, TVIS_EXPANDED) & TVIS_EXPANDED;
+  TreeView_Expand(hwnd(), node, TVE_COLLAPSE | TVE_COLLAPSERESET);
+  while (HTREEITEM child = TreeView_GetChild(hwnd(), node)) TreeView_DeleteItem(hwnd(), child);
   TVITEMW item{};
   item.mask = TVIF_CHILDREN | TVIF_HANDLE;
   item.hItem = node;
   item.cChildren = 1;
-  TreeView_SetItem(hwnd_, &item);
-  if (was_open) TreeView_Expand(hwnd_, node, TVE_EXPAND);
+  TreeView_SetItem(hwnd(), &item);
+  if (was_open) TreeView_Expand(hwnd(), node, TVE_EXPAND);
 }
 
 void TPTShellTree::RefreshSelected() {
-  if (HTREEITEM node = TreeView_GetSelection(hwnd_)) RefreshNode(node);
+  if (HTREEITEM node = TreeView_GetSelection(hwnd())) RefreshNode(node);
 }
 
 void TPTShellTree::Refresh() {
   selecting_ = true;
-  TreeView_DeleteAllItems(hwnd_);
+  TreeView_DeleteAllItems(hwnd());
   const Pidl desktop = DesktopPidl();
   HTREEITEM root = AddNode(TVI_ROOT, desktop, DisplayName(desktop), false);
-  TreeView_Expand(hwnd_, root, TVE_EXPAND);
+  TreeView_Expand(hwnd(), root, TVE_EXPAND);
   selecting_ = false;
   if (nav_.Current()) SelectFolder(nav_.Current());
 }
 
 void TPTShellTree::SelectFolder(const Pidl& folder) {
   std::vector<Pidl> chain = Ancestry(folder);
-  HTREEITEM node = TreeView_GetRoot(hwnd_);
+  HTREEITEM node = TreeView_GetRoot(hwnd());
   for (std::size_t depth = 1; node && depth < chain.size(); ++depth) {
     FillChildren(node);
     HTREEITEM hit = nullptr;
-    for (HTREEITEM c = TreeView_GetChild(hwnd_, node); c && !hit; c = TreeView_GetNextSibling(hwnd_, c))
-      if (Pidl* p = NodePidl(hwnd_, c); p && SamePidl(*p, chain[depth])) hit = c;
+    for (HTREEITEM c = TreeView_GetChild(hwnd(), node); c && !hit; c = TreeView_GetNextSibling(hwnd(), c))
+      if (Pidl* p = NodePidl(hwnd(), c); p && SamePidl(*p, chain[depth])) hit = c;
     if (!hit) {
       // A folder the tree has not seen (new, or hidden from the enumeration): read its parent
       // again once, then give up at the nearest known ancestor.
       RefreshNode(node);
       FillChildren(node);
-      for (HTREEITEM c = TreeView_GetChild(hwnd_, node); c && !hit; c = TreeView_GetNextSibling(hwnd_, c))
-        if (Pidl* p = NodePidl(hwnd_, c); p && SamePidl(*p, chain[depth])) hit = c;
+      for (HTREEITEM c = TreeView_GetChild(hwnd(), node); c && !hit; c = TreeView_GetNextSibling(hwnd(), c))
+        if (Pidl* p = NodePidl(hwnd(), c); p && SamePidl(*p, chain[depth])) hit = c;
       if (!hit) break;
     }
-    TreeView_Expand(hwnd_, node, TVE_EXPAND);
+    TreeView_Expand(hwnd(), node, TVE_EXPAND);
     node = hit;
   }
   if (!node) return;
   selecting_ = true;
-  TreeView_SelectItem(hwnd_, node);
-  TreeView_EnsureVisible(hwnd_, node);
+  TreeView_SelectItem(hwnd(), node);
+  TreeView_EnsureVisible(hwnd(), node);
   selecting_ = false;
 }
 
 void CALLBACK TPTShellTree::RefreshLater(HWND tree, UINT, UINT_PTR id, DWORD) {
   KillTimer(tree, id);
-  auto* self = dynamic_cast<TPTShellTree*>(static_cast<TNotifyTarget*>(GetPropW(tree, L"TolvaNotifyTarget")));
+  auto* self = dynamic_cast<TPTShellTree*>(Window::FromHandle(tree));
   if (!self) return;
   self->RefreshNode(reinterpret_cast<HTREEITEM>(id));
   if (self->pending_current_) {
@@ -131,78 +129,86 @@ void CALLBACK TPTShellTree::RefreshLater(HWND tree, UINT, UINT_PTR id, DWORD) {
 }
 
 void TPTShellTree::SetHotTracking(bool on) {
-  LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+  LONG_PTR style = GetWindowLongPtrW(hwnd(), GWL_STYLE);
   style = on ? (style | TVS_TRACKSELECT) : (style & ~LONG_PTR(TVS_TRACKSELECT));
-  SetWindowLongPtrW(hwnd_, GWL_STYLE, style);
+  SetWindowLongPtrW(hwnd(), GWL_STYLE, style);
 }
 
 Pidl TPTShellTree::SelectedFolder() const {
-  Pidl* p = NodePidl(hwnd_, TreeView_GetSelection(hwnd_));
+  Pidl* p = NodePidl(hwnd(), TreeView_GetSelection(hwnd()));
   return p ? *p : Pidl();
 }
 
-bool TPTShellTree::OnNotify(NMHDR* hdr, LRESULT& result) {
+void TPTShellTree::OnItemExpanding(const NMTREEVIEWW& nm) {
+  if (nm.action & TVE_EXPAND) FillChildren(nm.itemNew.hItem);
+}
+
+void TPTShellTree::OnGetDispInfo(NMTVDISPINFOW& di) {
+  auto* node = reinterpret_cast<Node*>(di.item.lParam);
+  if (!node) return;
+  if (di.item.mask & TVIF_IMAGE) di.item.iImage = FolderIconIndex(node->pidl, true, false, node->in_plain_folder);
+  if (di.item.mask & TVIF_SELECTEDIMAGE)
+    di.item.iSelectedImage = FolderIconIndex(node->pidl, true, true, node->in_plain_folder);
+  di.item.mask |= TVIF_DI_SETITEM;
+}
+
+void TPTShellTree::OnDeleteItem(const NMTREEVIEWW& nm) { delete reinterpret_cast<Node*>(nm.itemOld.lParam); }
+
+void TPTShellTree::OnSelChanged(const NMTREEVIEWW& nm) {
+  if (selecting_) return;
+  if (Pidl* p = NodePidl(hwnd(), nm.itemNew.hItem)) {
+    Pidl target = *p;
+    if (!nav_.Current() || !SamePidl(target, nav_.Current())) nav_.Browse(target);
+  }
+}
+
+LRESULT TPTShellTree::OnBeginLabelEdit(const NMTVDISPINFOW& di) {
+  Pidl* p = NodePidl(hwnd(), di.item.hItem);
+  return !(p && !p->IsDesktop() && (Attributes(*p, SFGAO_CANRENAME) & SFGAO_CANRENAME));
+}
+
+LRESULT TPTShellTree::OnEndLabelEdit(const NMTVDISPINFOW& di) {
+  Pidl* p = NodePidl(hwnd(), di.item.hItem);
+  if (!p || !di.item.pszText || !*di.item.pszText) return FALSE;
+  ComPtr<IShellFolder> parent = BindFolder(p->Parent());
+  Pidl renamed;
+  if (!parent || FAILED(parent->SetNameOf(hwnd(), p->Last().get(), di.item.pszText, SHGDN_INFOLDER, renamed.put())))
+    return FALSE;
+  const bool was_current = nav_.Current() && SamePidl(*p, nav_.Current());
+  *p = p->Parent().Append(renamed.get());
+  HTREEITEM parent_node = TreeView_GetParent(hwnd(), di.item.hItem);
+  if (parent_node) {
+    // The edited node must outlive this notification, so the parent is read again once
+    // the edit has ended, and the new name sorts into place.
+    pending_current_ = was_current ? *p : Pidl();
+    SetTimer(hwnd(), reinterpret_cast<UINT_PTR>(parent_node), 0, &TPTShellTree::RefreshLater);
+    if (on_renamed) on_renamed(parent_node);
+  } else if (was_current) {
+    nav_.Browse(*p);
+  }
+  return TRUE;
+}
+
+bool TPTShellTree::OnNotifyReflect(NMHDR* hdr, LRESULT& result) {
   switch (hdr->code) {
-    case TVN_ITEMEXPANDINGW: {
-      auto* nm = reinterpret_cast<NMTREEVIEWW*>(hdr);
-      if (nm->action & TVE_EXPAND) FillChildren(nm->itemNew.hItem);
+    case TVN_ITEMEXPANDINGW:
+      OnItemExpanding(*reinterpret_cast<NMTREEVIEWW*>(hdr));
       return true;
-    }
-    case TVN_GETDISPINFOW: {
-      auto* di = reinterpret_cast<NMTVDISPINFOW*>(hdr);
-      auto* node = reinterpret_cast<Node*>(di->item.lParam);
-      if (!node) return true;
-      if (di->item.mask & TVIF_IMAGE) di->item.iImage = FolderIconIndex(node->pidl, true, false, node->in_plain_folder);
-      if (di->item.mask & TVIF_SELECTEDIMAGE)
-        di->item.iSelectedImage = FolderIconIndex(node->pidl, true, true, node->in_plain_folder);
-      di->item.mask |= TVIF_DI_SETITEM;
+    case TVN_GETDISPINFOW:
+      OnGetDispInfo(*reinterpret_cast<NMTVDISPINFOW*>(hdr));
       return true;
-    }
-    case TVN_DELETEITEMW: {
-      auto* nm = reinterpret_cast<NMTREEVIEWW*>(hdr);
-      delete reinterpret_cast<Node*>(nm->itemOld.lParam);
+    case TVN_DELETEITEMW:
+      OnDeleteItem(*reinterpret_cast<NMTREEVIEWW*>(hdr));
       return true;
-    }
-    case TVN_SELCHANGEDW: {
-      auto* nm = reinterpret_cast<NMTREEVIEWW*>(hdr);
-      if (selecting_) return true;
-      if (Pidl* p = NodePidl(hwnd_, nm->itemNew.hItem)) {
-        Pidl target = *p;
-        if (!nav_.Current() || !SamePidl(target, nav_.Current())) nav_.Browse(target);
-      }
+    case TVN_SELCHANGEDW:
+      OnSelChanged(*reinterpret_cast<NMTREEVIEWW*>(hdr));
       return true;
-    }
-    case TVN_BEGINLABELEDITW: {
-      auto* nm = reinterpret_cast<NMTVDISPINFOW*>(hdr);
-      Pidl* p = NodePidl(hwnd_, nm->item.hItem);
-      result = !(p && !p->IsDesktop() && (Attributes(*p, SFGAO_CANRENAME) & SFGAO_CANRENAME));
+    case TVN_BEGINLABELEDITW:
+      result = OnBeginLabelEdit(*reinterpret_cast<NMTVDISPINFOW*>(hdr));
       return true;
-    }
-    case TVN_ENDLABELEDITW: {
-      auto* nm = reinterpret_cast<NMTVDISPINFOW*>(hdr);
-      result = FALSE;
-      Pidl* p = NodePidl(hwnd_, nm->item.hItem);
-      if (!p || !nm->item.pszText || !*nm->item.pszText) return true;
-      ComPtr<IShellFolder> parent = BindFolder(p->Parent());
-      Pidl renamed;
-      if (parent && SUCCEEDED(parent->SetNameOf(hwnd_, p->Last().get(), nm->item.pszText,
-                                                SHGDN_INFOLDER, renamed.put()))) {
-        const bool was_current = nav_.Current() && SamePidl(*p, nav_.Current());
-        *p = p->Parent().Append(renamed.get());
-        result = TRUE;
-        HTREEITEM parent_node = TreeView_GetParent(hwnd_, nm->item.hItem);
-        if (parent_node) {
-          // The edited node must outlive this notification, so the parent is read again once
-          // the edit has ended, and the new name sorts into place.
-          pending_current_ = was_current ? *p : Pidl();
-          SetTimer(hwnd_, reinterpret_cast<UINT_PTR>(parent_node), 0, &TPTShellTree::RefreshLater);
-          if (on_renamed) on_renamed(parent_node);
-        } else if (was_current) {
-          nav_.Browse(*p);
-        }
-      }
+    case TVN_ENDLABELEDITW:
+      result = OnEndLabelEdit(*reinterpret_cast<NMTVDISPINFOW*>(hdr));
       return true;
-    }
     default:
       return false;
   }

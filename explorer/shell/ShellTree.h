@@ -1,15 +1,17 @@
 #pragma once
 // The folder tree over the shell namespace, rooted at the desktop.
-#include "shell/NotifyTarget.h"
+#include <windows.h>
+#include <commctrl.h>
+
 #include "shell/ShellNavigation.h"
+#include "win/window.h"
 
 namespace tolva::shell {
 
-class TPTShellTree : public TNotifyTarget {
+class TPTShellTree : public quarnel::win::Window {
  public:
   TPTShellTree(HWND parent, UINT id, TShellNavigation& nav);
   ~TPTShellTree() override;
-  HWND Handle() const { return hwnd_; }
   // Expands the path to `folder` and selects its node without browsing again.
   void SelectFolder(const Pidl& folder);
   // Reads the whole tree again and selects the shown folder.
@@ -21,7 +23,8 @@ class TPTShellTree : public TNotifyTarget {
   Pidl SelectedFolder() const;
   std::function<void(HTREEITEM parent)> on_renamed;
 
-  bool OnNotify(NMHDR* hdr, LRESULT& result) override;
+ protected:
+  bool OnNotifyReflect(NMHDR* hdr, LRESULT& result) override;
 
  private:
   struct Node {
@@ -34,7 +37,14 @@ class TPTShellTree : public TNotifyTarget {
   static Pidl* NodePidl(HWND tree, HTREEITEM node);
   static void CALLBACK RefreshLater(HWND tree, UINT, UINT_PTR id, DWORD);
 
-  HWND hwnd_ = nullptr;
+  // Notifications of the tree view, one handler each.
+  void OnItemExpanding(const NMTREEVIEWW& nm);
+  void OnGetDispInfo(NMTVDISPINFOW& di);
+  void OnDeleteItem(const NMTREEVIEWW& nm);
+  void OnSelChanged(const NMTREEVIEWW& nm);
+  LRESULT OnBeginLabelEdit(const NMTVDISPINFOW& di);
+  LRESULT OnEndLabelEdit(const NMTVDISPINFOW& di);
+
   TShellNavigation& nav_;
   bool selecting_ = false;
   Pidl pending_current_;

@@ -1,6 +1,6 @@
-#include "menu_model.h"
+#include "win/menu_tree.h"
 
-namespace tolva {
+namespace quarnel::win {
 
 std::wstring ShortcutText(Shortcut s) {
   if (!s.key) return {};
@@ -20,9 +20,9 @@ std::wstring ShortcutText(Shortcut s) {
   return t + wchar_t(s.key);
 }
 
-TMenuItem* TMenuItem::Add(std::wstring item_name, std::wstring item_caption, int item_tag,
+MenuItem* MenuItem::Add(std::wstring item_name, std::wstring item_caption, int item_tag,
                           std::wstring item_hint, Shortcut sc) {
-  auto item = std::make_unique<TMenuItem>();
+  auto item = std::make_unique<MenuItem>();
   item->name = std::move(item_name);
   item->caption = std::move(item_caption);
   item->tag = item_tag;
@@ -33,9 +33,9 @@ TMenuItem* TMenuItem::Add(std::wstring item_name, std::wstring item_caption, int
   return items.back().get();
 }
 
-TMenuItem* TMenuItem::AddSeparator(int item_tag) { return Add(L"", L"-", item_tag); }
+MenuItem* MenuItem::AddSeparator(int item_tag) { return Add(L"", L"-", item_tag); }
 
-std::wstring TMenuItem::PlainCaption() const {
+std::wstring MenuItem::PlainCaption() const {
   std::wstring out;
   for (std::size_t i = 0; i < caption.size(); ++i) {
     if (caption[i] == L'&') {
@@ -47,16 +47,16 @@ std::wstring TMenuItem::PlainCaption() const {
   return out;
 }
 
-TMenuItem* TMenuItem::Child(const std::wstring& plain) const {
+MenuItem* MenuItem::Child(const std::wstring& plain) const {
   for (const auto& item : items)
     if (item->PlainCaption() == plain) return item.get();
   return nullptr;
 }
 
-TMenuTree::TMenuTree() : root_(std::make_unique<TMenuItem>()) {}
+MenuTree::MenuTree() : root_(std::make_unique<MenuItem>()) {}
 
-void TMenuTree::ForEach(const std::function<void(TMenuItem&)>& fn) const {
-  std::function<void(TMenuItem&)> walk = [&](TMenuItem& item) {
+void MenuTree::ForEach(const std::function<void(MenuItem&)>& fn) const {
+  std::function<void(MenuItem&)> walk = [&](MenuItem& item) {
     for (auto& child : item.items) {
       fn(*child);
       walk(*child);
@@ -65,43 +65,44 @@ void TMenuTree::ForEach(const std::function<void(TMenuItem&)>& fn) const {
   walk(*root_);
 }
 
-void TMenuTree::AssignIds() {
-  // Ids are unique across every tree, so one WM_COMMAND handler can serve all menus.
+void MenuTree::AssignIds() {
+  // Ids are unique across every tree of the module, so one WM_COMMAND handler can serve all
+  // of a window's menus.
   static UINT next_id = 1000;
-  ForEach([](TMenuItem& item) {
+  ForEach([](MenuItem& item) {
     if (!item.id) item.id = next_id++;
   });
 }
 
-TMenuItem* TMenuTree::FindById(UINT id) const {
-  TMenuItem* found = nullptr;
-  ForEach([&](TMenuItem& item) {
+MenuItem* MenuTree::FindById(UINT id) const {
+  MenuItem* found = nullptr;
+  ForEach([&](MenuItem& item) {
     if (!found && item.id == id) found = &item;
   });
   return found;
 }
 
-TMenuItem* TMenuTree::FindByName(const std::wstring& name) const {
-  TMenuItem* found = nullptr;
-  ForEach([&](TMenuItem& item) {
+MenuItem* MenuTree::FindByName(const std::wstring& name) const {
+  MenuItem* found = nullptr;
+  ForEach([&](MenuItem& item) {
     if (!found && item.name == name) found = &item;
   });
   return found;
 }
 
-TMenuItem* TMenuTree::FindShortcut(Shortcut s) const {
-  std::function<TMenuItem*(const TMenuItem&)> walk = [&](const TMenuItem& parent) -> TMenuItem* {
+MenuItem* MenuTree::FindShortcut(Shortcut s) const {
+  std::function<MenuItem*(const MenuItem&)> walk = [&](const MenuItem& parent) -> MenuItem* {
     for (const auto& item : parent.items) {
       if (!item->visible || !item->enabled || item->IsSeparator()) continue;
       if (!item->shortcut_display_only && item->shortcut == s) return item.get();
-      if (TMenuItem* hit = walk(*item)) return hit;
+      if (MenuItem* hit = walk(*item)) return hit;
     }
     return nullptr;
   };
   return s.key ? walk(*root_) : nullptr;
 }
 
-HMENU TMenuTree::BuildPopup(const TMenuItem& parent) {
+HMENU MenuTree::BuildPopup(const MenuItem& parent) {
   HMENU menu = CreatePopupMenu();
   for (const auto& item : parent.items) {
     if (!item->visible) continue;
@@ -127,4 +128,4 @@ HMENU TMenuTree::BuildPopup(const TMenuItem& parent) {
   return menu;
 }
 
-}  // namespace tolva
+}  // namespace quarnel::win
