@@ -1,11 +1,13 @@
 // The host services through the real QuarnAPI.dll, as plug-ins call them.
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "core/host_paths.h"
 #include "plugin/quarnapi.h"
 #include "testing/debug_log.h"
 #include "testing/pump.h"
@@ -83,6 +85,57 @@ TEST_F(SettingsStore, BadInputNeverCrashesAndGivesDefaults) {
   SendUpdateMessageToQuarnBar(nullptr);
   SendMessageTo(nullptr, 0, 0, 0);
   QuarnExecute(nullptr);
+}
+
+TEST_F(SettingsStore, ModuleWithoutANameIsRefusedNotTakenAsTheRoot) {
+  auto root_value = [] {
+    char buf[64];
+    DWORD size = sizeof buf;
+    return RegGetValueA(HKEY_CURRENT_USER, quarnel::kSettingsRoot, "StoreTestRootKey", RRF_RT_REG_SZ, nullptr, buf,
+                        &size) == ERROR_SUCCESS;
+  };
+  const char* modules[] = {nullptr, "", "\\", "/"};
+  for (const char* m : modules) {
+    SaveSettingA(m, "StoreTestRootKey", "x");
+    SaveSettingB(m, "StoreTestRootKey", 5);
+    EXPECT_FALSE(root_value()) << (m ? m : "(null)");
+  }
+  HKEY root;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, quarnel::kSettingsRoot, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &root,
+                            nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(root, "StoreTestRootKey", 0, REG_SZ, reinterpret_cast<const BYTE*>("7"), 2);
+  for (const char* m : modules) {
+    EXPECT_STREQ(LoadSettingA(m, "StoreTestRootKey", "d"), "d") << (m ? m : "(null)");
+    EXPECT_EQ(LoadSettingB(m, "StoreTestRootKey", 3), 3);
+  }
+  RegDeleteValueA(root, "StoreTestRootKey");
+  RegCloseKey(root);
+}
+
+// A reader must never take a value that another writer is growing for an absent one.
+TEST_F(SettingsStore, ReadWhileAnotherThreadRewritesALongerValueNeverAnswersTheDefault) {
+  const std::string long_text(5000, 'L');
+  const std::string short_text = "short";
+  SaveSettingA("StoreTest", "Racing", short_text.c_str());
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    // Alternating lengths make the value grow between a reader's size query and its read.
+    for (int i = 0; !stop && i < 200000; ++i)
+      SaveSettingA("StoreTest", "Racing", (i % 2 ? long_text : short_text).c_str());
+  });
+  int defaults = 0, torn = 0, longs = 0;
+  for (int i = 0; i < 2000; ++i) {
+    std::string got = LoadSettingA("StoreTest", "Racing", "DEFAULT");
+    if (got == "DEFAULT") ++defaults;
+    else if (got == long_text) ++longs;
+    else if (got != short_text) ++torn;
+  }
+  stop = true;
+  writer.join();
+  EXPECT_EQ(defaults, 0);
+  EXPECT_EQ(torn, 0);
+  EXPECT_GT(longs, 0);  // the reads really overlapped the long value
 }
 
 TEST_F(SettingsStore, TextResultBelongsToTheCallingThread) {

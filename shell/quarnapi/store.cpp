@@ -12,7 +12,9 @@ namespace {
 
 // The key path of a module, with stray, doubled or trailing separators dropped so that
 // "\a\\b\" and "a\b" name the same module.
+// A module without a name part (null, "", "\\") is refused rather than taken as the settings root.
 std::optional<std::string> ModulePath(const char* module) {
+  if (!module) return std::nullopt;
   std::string path = kSettingsRoot;
   std::string part;
   std::string m = module ? module : "";
@@ -24,7 +26,7 @@ std::optional<std::string> ModulePath(const char* module) {
       part += m[i];
     }
   }
-  if (path.size() > 250 * 4) return std::nullopt;
+  if (path.size() == std::char_traits<char>::length(kSettingsRoot) || path.size() > 250 * 4) return std::nullopt;
   return path;
 }
 
@@ -37,18 +39,29 @@ std::optional<std::string> LoadText(const char* module, const char* key) {
   if (!path || !ValidKey(key)) return std::nullopt;
   HKEY k;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, path->c_str(), 0, KEY_QUERY_VALUE, &k) != ERROR_SUCCESS) return std::nullopt;
+  // Another thread or process may rewrite the value between asking its size and reading it;
+  // a value that grew meanwhile answers ERROR_MORE_DATA with its new size, so read again with
+  // that size rather than take the setting as absent.
   DWORD type = 0, size = 0;
+  LSTATUS status = RegQueryValueExA(k, key, nullptr, &type, nullptr, &size);
+  std::string data;
+  for (int attempt = 0; status == ERROR_SUCCESS || (status == ERROR_MORE_DATA && attempt < 100); ++attempt) {
+    data.assign(size + 1, '\0');
+    DWORD got = size + 1;
+    status = RegQueryValueExA(k, key, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &got);
+    if (status == ERROR_SUCCESS) {
+      data.resize(got);
+      break;
+    }
+    size = got > size + 1 ? got : 2 * (size + 1);
+  }
   std::optional<std::string> result;
-  if (RegQueryValueExA(k, key, nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
-    std::string data(size, '\0');
-    if (RegQueryValueExA(k, key, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) == ERROR_SUCCESS) {
-      data.resize(size);
-      if (type == REG_SZ || type == REG_EXPAND_SZ) {
-        result = data.c_str();
-      } else if (type == REG_DWORD && size == 4) {
-        // Values written by other tools as numbers still read back through every form.
-        result = std::to_string(*reinterpret_cast<const std::int32_t*>(data.data()));
-      }
+  if (status == ERROR_SUCCESS) {
+    if (type == REG_SZ || type == REG_EXPAND_SZ) {
+      result = data.c_str();
+    } else if (type == REG_DWORD && data.size() == 4) {
+      // Values written by other tools as numbers still read back through every form.
+      result = std::to_string(*reinterpret_cast<const std::int32_t*>(data.data()));
     }
   }
   RegCloseKey(k);
