@@ -7,21 +7,44 @@
 #include "win/gdi.h"
 
 namespace quarnel::bar {
+namespace {
 
-void BuildSlotMenu(win::PopupMenu& menu, const PluginModule& plugin, std::function<void()> on_recycled,
+struct WindowsOfModule {
+  HMODULE module;
+  std::vector<HWND>* found;
+};
+
+BOOL CALLBACK CollectWindowOfModule(HWND w, LPARAM lp) {
+  auto* of = reinterpret_cast<WindowsOfModule*>(lp);
+  if (reinterpret_cast<HMODULE>(GetWindowLongPtrA(w, GWLP_HINSTANCE)) == of->module ||
+      reinterpret_cast<HMODULE>(GetClassLongPtrA(w, GCLP_HMODULE)) == of->module)
+    of->found->push_back(w);
+  return TRUE;
+}
+
+}  // namespace
+
+void BuildSlotMenu(win::PopupMenu& menu, PluginModule& plugin, std::function<void()> on_recycled,
                    std::function<void()> on_close) {
   menu.Clear();
-  for (const auto& extra : plugin.extras()) {
-    auto start = extra.start;
-    menu.Add(extra.caption, [start] {
-      if (HWND w = start()) SetForegroundWindow(w);
+  PluginModule* p = &plugin;
+  // A plug-in that faults in one of these leaves the bar the way Close does.
+  for (std::size_t i = 0; i < plugin.extras().size(); ++i) {
+    menu.Add(plugin.extras()[i].caption, [p, i, on_close] {
+      HWND w = p->StartExtra(p->extras()[i]);
+      if (p->failed())
+        on_close();
+      else if (w)
+        SetForegroundWindow(w);
     });
   }
   if (!plugin.extras().empty()) menu.AddSeparator();
-  const PluginModule* p = &plugin;
-  menu.Add("Recycle", [p, on_recycled] {
+  menu.Add("Recycle", [p, on_recycled, on_close] {
     p->Recycle();
-    if (on_recycled) on_recycled();
+    if (p->failed())
+      on_close();
+    else if (on_recycled)
+      on_recycled();
   });
   menu.Add("Close", std::move(on_close));
 }
@@ -72,11 +95,19 @@ void TBarSlot::SetColors(const ColorScheme& scheme) {
 void TBarSlot::ClosePlugin() {
   if (!plugin_) return;
   plugin_->Close();
-  if (IsCreated()) {
-    std::vector<HWND> left;
+  // Whatever the plug-in left behind goes before its code does: what is still in the slot, and
+  // its top-level windows on this thread. A window of another thread cannot be destroyed from
+  // here; one in the slot goes with the slot.
+  HMODULE module = plugin_->module();
+  std::vector<HWND> left;
+  if (IsCreated())
     for (HWND c = GetWindow(hwnd(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) left.push_back(c);
-    for (HWND c : left) DestroyWindow(c);
-  }
+  WindowsOfModule of{module, &left};
+  EnumThreadWindows(GetCurrentThreadId(), CollectWindowOfModule, reinterpret_cast<LPARAM>(&of));
+  plugin_->Guard("the destruction of its windows", [&] {
+    for (HWND c : left)
+      if (IsWindow(c)) DestroyWindow(c);
+  });
   plugin_window_ = nullptr;
   menu_.Clear();
   plugin_.reset();

@@ -27,8 +27,8 @@ inline constexpr int kBarHeight = kSlotHeight + 2 * kBarEdge;
 
 // Fills the slot menu: one item per extra window the plug-in exports, then "Recycle" and
 // "Close". The extra windows and Recycle are called at once; `on_close` decides when the slot
-// goes (it must not go while its own menu is running).
-void BuildSlotMenu(win::PopupMenu& menu, const PluginModule& plugin, std::function<void()> on_recycled,
+// goes (it must not go while its own menu is running), and is called too when one of them faults.
+void BuildSlotMenu(win::PopupMenu& menu, PluginModule& plugin, std::function<void()> on_recycled,
                    std::function<void()> on_close);
 
 class TBarSlot : public win::Window {

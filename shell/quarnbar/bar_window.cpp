@@ -120,11 +120,19 @@ bool TQuarnBar::AddPlugin(const std::string& path) {
   TBarSlot* s = slot.get();
   slots_.push_back(std::move(slot));
   HWND window = plugin->StartModuleEx(s->hwnd());
-  if (!window || !IsWindow(window)) {
+  if (!plugin->failed() && window && IsWindow(window) &&
+      (window == s->hwnd() || GetAncestor(window, GA_PARENT) != s->hwnd() ||
+       GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId())) {
+    // The bar sizes, moves and destroys the window as its own child: one of another thread
+    // would block the bar on that thread, and the slot itself would be destroyed twice.
+    plugin->Refuse("returned a window from StartModuleEx that is not a child of its slot made by the bar's thread");
+  }
+  if (plugin->failed() || !window || !IsWindow(window)) {
     // Whatever the failed start created goes before its code does.
+    const bool failed = plugin->failed();
     s->Attach(std::move(plugin), nullptr);
     slots_.pop_back();
-    LogError("Plug-in " + name + ": StartModuleEx answered 0; skipped");
+    if (!failed) LogError("Plug-in " + name + ": StartModuleEx answered 0; skipped");
     Layout();
     return false;
   }

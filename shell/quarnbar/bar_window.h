@@ -13,9 +13,6 @@
 
 namespace quarnel::bar {
 
-// The debug name of the bar's own log lines.
-inline constexpr const char* kDebugName = "QuarnBar";
-
 class TQuarnBar : public win::Form {
  public:
   explicit TQuarnBar(Edge edge = Edge::Bottom);
@@ -23,8 +20,9 @@ class TQuarnBar : public win::Form {
   ~TQuarnBar() override;
 
   // Loads the library into a new slot at the end and starts it. A library that is missing,
-  // cannot be loaded, lacks StartModuleEx, is already in the bar, or whose StartModuleEx answers
-  // 0 is left out with a level-2 line; answers whether the plug-in runs.
+  // cannot be loaded, lacks StartModuleEx, is already in the bar, whose StartModuleEx answers 0
+  // or faults, or whose window is not a child of its slot made by this thread, is left out with
+  // a level-2 line; answers whether the plug-in runs.
   bool AddPlugin(const std::string& path);
   // Lays the slots out left to right, each as wide as its grip and its plug-in's window.
   void Layout();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bar_window.h"
@@ -488,6 +489,105 @@ TEST_F(BarFixture, RunsTheClockPluginAndClosesItOnExit) {
   EXPECT_TRUE(log.Has("Plugin", "Window created.", 1));
   EXPECT_TRUE(log.Has("Plugin", "Plugin closed", 1));
   EXPECT_TRUE(log.Has("QuarnBar", "tickface.dll loaded and started in ", 1));
+}
+
+}  // namespace
+
+namespace {
+
+// Plug-ins that fault or break the contract, each in the real bar beside the real clock: the one
+// that misbehaves is taken out with a line naming what it did, the clock keeps ticking, and the
+// bar still closes cleanly.
+TEST_F(BarFixture, AMisbehavingPluginIsTakenOutWhileTheClockBesideItRunsOnAndTheBarClosesCleanly) {
+  if (GetFileAttributesA(BinPath("tickface.dll").c_str()) == INVALID_FILE_ATTRIBUTES)
+    GTEST_SKIP() << "tickface.dll is not part of this build";
+  const struct {
+    const char* name;  // barhostile.dll behaves as it is named
+    const char* line;  // the start of the bar's level-2 line
+    bool runs;         // it starts well and faults only when closed
+  } cases[] = {
+      {"throws.dll", "Plug-in throws.dll faulted in StartModuleEx (exception 0x20474343", false},
+      {"nullstart.dll", "Plug-in nullstart.dll faulted in StartModuleEx (exception 0xC0000005", false},
+      {"nullclose.dll", "Plug-in nullclose.dll faulted in CloseModule (exception 0xC0000005", true},
+      {"otherthread.dll", "Plug-in otherthread.dll returned a window from StartModuleEx that is not a child", false},
+      {"slot.dll", "Plug-in slot.dll returned a window from StartModuleEx that is not a child", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string hostile = tmp_ / c.name;
+    ASSERT_TRUE(CopyFileA(BinPath("barhostile.dll").c_str(), hostile.c_str(), FALSE));
+    DebugLog log;
+    BarProcess bar(List({hostile, BinPath("tickface.dll")}));
+    const std::size_t slots_left = c.runs ? 2 : 1;
+    HWND clock = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+      auto slots = bar.Slots();
+      auto at = std::find_if(slots.begin(), slots.end(), [](HWND s) { return TextOf(s) == "tickface.dll"; });
+      clock = slots.size() == slots_left && at != slots.end() ? GetWindow(*at, GW_CHILD) : nullptr;
+      return clock && !TextOf(clock).empty();
+    }, 10000)) << "the clock does not run beside it";
+    if (!c.runs) {
+      EXPECT_TRUE(log.Has("QuarnBar", c.line, 2));
+    }
+    const std::string shown = TextOf(clock);
+    EXPECT_TRUE(PumpUntil([&] { return TextOf(clock) != shown; }, 5000)) << "the clock stopped";
+
+    EXPECT_EQ(bar.Quit(), std::optional<DWORD>(0));
+    EXPECT_TRUE(log.Has("QuarnBar", c.line, 2));
+    EXPECT_TRUE(log.Has("Plugin", "Plugin closed", 1)) << "the clock was not closed";
+  }
+}
+
+// The slot menu's calls into a plug-in are guarded too: a fault there takes that plug-in out only.
+TEST_F(BarInProcess, APluginThatFaultsInRecycleOrItsSettingsIsTakenOutAndTheOthersStay) {
+  ASSERT_TRUE(bar_.AddPlugin(Probe("alpha.dll")));
+  HWND alpha_slot = bar_.SlotAt(0).hwnd();
+  const struct {
+    const char* name;
+    const char* item;
+    const char* line;
+  } cases[] = {
+      {"recycle.dll", "Recycle", "Plug-in recycle.dll faulted in Recycle (exception 0xC0000005"},
+      {"settings.dll", "Settings...", "Plug-in settings.dll faulted in StartSettings (exception 0xC0000005"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string hostile = tmp_ / c.name;
+    ASSERT_TRUE(CopyFileA(BinPath("barhostile.dll").c_str(), hostile.c_str(), FALSE));
+    DebugLog log;
+    ASSERT_TRUE(bar_.AddPlugin(hostile));
+    ASSERT_EQ(bar_.SlotCount(), 2u);
+    HWND window = bar_.SlotAt(1).plugin_window();
+    quarnel::win::PopupMenu& menu = bar_.SlotAt(1).menu();
+    EXPECT_TRUE(menu.Click(menu.FindByCaption(c.item)));
+    EXPECT_TRUE(PumpUntil([&] { return bar_.SlotCount() == 1; }));
+    EXPECT_EQ(bar_.SlotAt(0).hwnd(), alpha_slot);
+    EXPECT_FALSE(IsWindow(window)) << "its window outlived it";
+    EXPECT_TRUE(log.Has("QuarnBar", c.line, 2));
+  }
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"alpha StartModuleEx"}));
+}
+
+// The bar cannot go on while a plug-in holds its thread, but the log says who holds it.
+TEST_F(BarInProcess, APluginThatHoldsTheBarInStartModuleExIsNamedInTheLog) {
+  const int saved = PluginModule::slow_call_ms;
+  PluginModule::slow_call_ms = 1000;
+  const std::string slow = tmp_ / "slow.dll";
+  ASSERT_TRUE(CopyFileA(BinPath("barhostile.dll").c_str(), slow.c_str(), FALSE));
+  HANDLE go = CreateEventA(nullptr, TRUE, FALSE, "QuarnelBarHostileGo");
+  DebugLog log;
+  const std::string waiting = "Plug-in call slow.dll StartModuleEx has not returned after 1 s; the bar waits for it";
+  bool seen = false;
+  std::thread release([&] {
+    seen = PumpUntil([&] { return log.Has("QuarnBar", waiting, 2); }, 15000);
+    SetEvent(go);
+  });
+  EXPECT_TRUE(bar_.AddPlugin(slow));
+  release.join();
+  CloseHandle(go);
+  PluginModule::slow_call_ms = saved;
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(log.Has("QuarnBar", "Plug-in call slow.dll StartModuleEx has returned", 2));
 }
 
 }  // namespace

@@ -5,13 +5,16 @@
 //
 // Asked to quit by WM_CLOSE to its hidden window (class "QuarnelServiceHost"), by WM_QUIT to its
 // thread, or by Ctrl+C / Ctrl+Break / closing the console. Exit codes: 0 after a clean stop,
-// 1 when the module cannot be loaded or lacks Start/Stop, 2 when Start answered 0.
+// 1 when the module cannot be loaded or lacks Start/Stop, 2 when Start answered 0, 3 when Start
+// faulted. A message whose handling faults (a module's DDE callback runs inside one) is dropped
+// with a line on standard error, and the host goes on serving.
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
 #include "core/regcall.h"
+#include "fault_guard.h"
 
 namespace {
 
@@ -71,7 +74,13 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  if (start(0) == 0) {
+  int started = 0;
+  if (DWORD code = quarnel::guard::Guarded([&] { started = start(0); })) {
+    std::fprintf(stderr, "servicehost: %s faulted in Start (exception %s)\n", path.c_str(),
+                 quarnel::guard::CodeText(code).c_str());
+    return 3;
+  }
+  if (started == 0) {
     std::fprintf(stderr, "servicehost: %s did not start (Start answered 0)\n", path.c_str());
     stop();  // frees whatever the failed start had created
     FreeLibrary(module);
@@ -91,11 +100,16 @@ int main(int argc, char** argv) {
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    if (DWORD code = quarnel::guard::Guarded([&] { DispatchMessageA(&msg); }))
+      std::fprintf(stderr, "servicehost: handling message 0x%04X of %s faulted (exception %s); serving on\n",
+                   msg.message, path.c_str(), quarnel::guard::CodeText(code).c_str());
   }
 
-  stop();
-  FreeLibrary(module);
+  if (DWORD code = quarnel::guard::Guarded([&] { stop(); }))
+    std::fprintf(stderr, "servicehost: %s faulted in Stop (exception %s)\n", path.c_str(),
+                 quarnel::guard::CodeText(code).c_str());
+  else
+    FreeLibrary(module);
   SetEvent(g_stopped);
   return 0;
 }

@@ -6,10 +6,12 @@
 #include <sstream>
 
 #include "testing/paths.h"
+#include "testing/pump.h"
 #include "testing/service_host_process.h"
 
 namespace {
 
+using quarnel::testing::PumpUntil;
 using quarnel::testing::ReadFile;
 using quarnel::testing::ServiceHostProcess;
 using quarnel::testing::TempDir;
@@ -46,6 +48,29 @@ TEST(ServiceHost, StartsTheModuleAndStopsItOnTheSameThreadWhenAskedToQuit) {
   ASSERT_EQ(calls.size(), 2u);
   ASSERT_EQ(calls[0].rfind("Start ", 0), 0u);
   EXPECT_EQ(calls[1], "Stop " + calls[0].substr(6));
+}
+
+// A module's DDE callback runs inside the host's message dispatch: a fault there drops that one
+// message, and the host goes on serving and still stops the module cleanly.
+TEST(ServiceHost, AMessageWhoseHandlingFaultsIsDroppedAndTheHostServesOn) {
+  TempDir tmp;
+  ProbeEnvironment env(tmp / "calls.txt", "1");
+  ServiceHostProcess host("service_probe.dll");
+  ASSERT_TRUE(host.WaitUntilServing());
+  HWND probe = quarnel::testing::FindWindowOf(host.pid(), "service probe");
+  ASSERT_NE(probe, nullptr);
+  for (std::size_t faults = 1; faults <= 2; ++faults) {
+    PostMessageA(probe, WM_APP + 7, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return Lines(ReadFile(tmp / "calls.txt")).size() == 1 + faults; }));
+    DWORD_PTR answer = 0;
+    EXPECT_TRUE(SendMessageTimeoutA(probe, WM_APP + 8, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer));
+    EXPECT_EQ(answer, 42u);
+  }
+  EXPECT_EQ(host.Quit(), std::optional<DWORD>(0));
+  auto calls = Lines(ReadFile(tmp / "calls.txt"));
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[1].rfind("Fault ", 0), 0u);
+  EXPECT_EQ(calls[3].rfind("Stop ", 0), 0u);
 }
 
 TEST(ServiceHost, AStartAnswering0EndsTheHostWithAFailure) {
