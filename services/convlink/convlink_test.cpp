@@ -320,15 +320,22 @@ TEST_F(ProgmanService, DeleteItemAndDeleteGroup) {
   EXPECT_TRUE(client_.Execute("[DeleteGroup(Games)]"));
   EXPECT_FALSE(fs::exists(games));
 
-  // A group holding a folder loses its own files only and stays.
+  // A group that cannot go (it holds a folder, or a name starting with ".") is refused and keeps
+  // every file.
   const std::string tools = NewGroup(false, "Tools");
   ASSERT_TRUE(client_.Execute("[CreateGroup(Tools)]"));
   ASSERT_TRUE(client_.Execute("[AddItem(C:\\windows\\notepad.exe,Editor)]"));
   ASSERT_TRUE(CreateDirectoryA((tools + "\\Sub").c_str(), nullptr));
   quarnel::testing::WriteFile(tools + "\\Sub\\keep.txt", "keep");
+  auto before = Snapshot(tools);
   EXPECT_FALSE(client_.Execute("[DeleteGroup(Tools)]"));
-  EXPECT_FALSE(fs::exists(tools + "\\Editor.lnk"));
-  EXPECT_EQ(quarnel::testing::ReadFile(tools + "\\Sub\\keep.txt"), "keep");
+  EXPECT_EQ(Snapshot(tools), before);
+  EXPECT_TRUE(IsFile(tools + "\\Editor.lnk"));
+  ASSERT_TRUE(fs::remove_all(tools + "\\Sub"));
+  quarnel::testing::WriteFile(tools + "\\.keep", "");
+  before = Snapshot(tools);
+  EXPECT_FALSE(client_.Execute("[DeleteGroup(Tools)]"));
+  EXPECT_EQ(Snapshot(tools), before);
 
   EXPECT_FALSE(client_.Execute("[DeleteGroup(No Such Group)]"));
 }
@@ -450,6 +457,26 @@ TEST_F(ProgmanService, NamesLeavingTheProgramsFolderAreRefusedAndChangeNothing) 
   // A refused CreateGroup leaves the current group as it was.
   EXPECT_TRUE(client_.Execute("[AddItem(C:\\windows\\notepad.exe,Still Here)]"));
   EXPECT_TRUE(IsFile(games + "\\Still Here.lnk"));
+}
+
+// The find commands hand the shell only a full path that exists: Wine's parser ends the process
+// on a text starting with "/", and any DDE client can send one. The service answers after them.
+TEST_F(ProgmanService, FindCommandsTakeOnlyAnExistingFullPathAndTheServiceAnswersAfterThem) {
+  const std::string commands[] = {
+      "[FindFolder(/x)]", "[OpenFindFile(/x,)]", "[FindFolder(\"/x\")]", "[FindFolder(//x/y)]",
+      "[FindFolder(x)]", "[FindFolder(\\x)]", "[FindFolder(C:)]", "[FindFolder(C:windows)]",
+      "[FindFolder(\\\\.\\C:)]", "[FindFolder(\\\\?\\C:\\windows)]", "[FindFolder(C:\\no such folder)]",
+      "[FindFolder(C:\\windows\\notepad.exe)]", "[FindFolder(::{20D04FE0-3AEA-1069-A2D8-08002B30309D})]",
+      "[OpenFindFile(C:\\no such search.fnd,)]", "[OpenFindFile(/,)]",
+  };
+  for (const std::string& c : commands) {
+    SCOPED_TRACE(c);
+    EXPECT_FALSE(client_.Execute(c));
+    ASSERT_FALSE(host_->WaitForExit(0).has_value()) << "the service host ended";
+  }
+  const std::string games = NewGroup(false, "Games");
+  EXPECT_TRUE(client_.Execute("[CreateGroup(Games)]"));
+  EXPECT_TRUE(IsFolder(games));
 }
 
 // The Windows desktop answers these conversations itself: convlink then refuses to start, and

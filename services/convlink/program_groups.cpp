@@ -4,6 +4,7 @@
 #include <shlobj.h>
 #include <shellapi.h>
 
+#include <cctype>
 #include <memory>
 
 #include "core/text.h"
@@ -36,6 +37,24 @@ bool LiesInside(const std::string& folder, const std::string& path) {
   if (!prefix.empty() && prefix.back() != '\\') prefix += '\\';
   return resolved.size() > prefix.size() &&
          quarnel::EqualsNoCase(std::string_view(resolved).substr(0, prefix.size()), prefix);
+}
+
+// `text` as a full path when it is rooted at a drive (C:\...) or a share (\\server\share...) and
+// names a folder that exists (or, with `file_too`, a file); nothing otherwise.
+std::optional<std::string> ExistingFullPath(const std::string& text, bool file_too) {
+  auto slash = [](char c) { return c == '\\' || c == '/'; };
+  const bool drive = text.size() >= 3 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':' &&
+                     slash(text[2]);
+  // Device and long-path prefixes (\\.\ and \\?\) are no shares.
+  const bool share = text.size() >= 3 && text[0] == '\\' && text[1] == '\\' && !slash(text[2]) && text[2] != '.' &&
+                     text[2] != '?';
+  if (!drive && !share) return std::nullopt;
+  char full[MAX_PATH];
+  DWORD n = GetFullPathNameA(text.c_str(), MAX_PATH, full, nullptr);
+  if (n == 0 || n >= MAX_PATH) return std::nullopt;
+  DWORD a = GetFileAttributesA(full);
+  if (a == INVALID_FILE_ATTRIBUTES || (!file_too && !(a & FILE_ATTRIBUTE_DIRECTORY))) return std::nullopt;
+  return std::string(full, n);
 }
 
 struct ComPtrRelease {
@@ -111,17 +130,24 @@ bool ProgramGroups::DeleteGroup(const std::vector<std::string>& args) {
   if (args.size() == 2) TakeCommonFlag(args, 2);
   auto folder = GroupFolder(TextArgument(args, 1));
   if (!folder) return false;
+  // Only plain files directly in the group go. What would stay (a subfolder, a link to elsewhere,
+  // a name starting with ".") keeps the folder, so such a group is refused before anything goes.
+  std::vector<std::string> files;
   WIN32_FIND_DATAA fd;
   HANDLE find = FindFirstFileA((*folder + "\\*").c_str(), &fd);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      // Only plain files directly in the group go: subfolders and links to elsewhere stay.
-      if (fd.cFileName[0] == '.' || (fd.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
-        continue;
-      DeleteFileA((*folder + "\\" + fd.cFileName).c_str());
-    } while (FindNextFileA(find, &fd));
-    FindClose(find);
-  }
+  if (find == INVALID_HANDLE_VALUE) return false;
+  bool removable = true;
+  do {
+    const std::string name = fd.cFileName;
+    if (name == "." || name == "..") continue;
+    if (name[0] == '.' || (fd.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+      removable = false;
+    else
+      files.push_back(*folder + "\\" + name);
+  } while (removable && FindNextFileA(find, &fd));
+  FindClose(find);
+  if (!removable) return false;
+  for (const std::string& file : files) DeleteFileA(file.c_str());
   return RemoveDirectoryA(folder->c_str()) != FALSE;
 }
 
@@ -194,11 +220,15 @@ bool ProgramGroups::OpenExplorer(const std::vector<std::string>& args, const cha
   return reinterpret_cast<INT_PTR>(r) > 32;
 }
 
-bool ProgramGroups::FindFiles(const std::string& path, bool as_saved_search) {
+bool ProgramGroups::FindFiles(const std::string& text, bool as_saved_search) {
+  // The shell's parser is not safe with every text (Wine's ends the process on one starting with
+  // "/"), and the text comes from any DDE client: it sees only a full path that exists.
+  auto path = ExistingFullPath(text, as_saved_search);
+  if (!path) return false;
   IShellFolder* desktop_raw = nullptr;
   if (FAILED(SHGetDesktopFolder(&desktop_raw))) return false;
   ComPtr<IShellFolder> desktop(desktop_raw);
-  std::wstring wide = Wide(path);
+  std::wstring wide = Wide(*path);
   PIDLIST_RELATIVE pidl = nullptr;
   if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, wide.data(), nullptr, &pidl, nullptr))) return false;
   // The Find Files dialog has no named export; shell32 offers it by ordinal only.
