@@ -421,3 +421,43 @@ TEST(SkycastClose, CloseModuleDuringASilentFetchReturnsSoonAndTheLibraryGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Snapshots of the icon's pixels over `ms`; answers how many differ from the first.
+int IconChanges(HWND main, int ms) {
+  std::vector<std::vector<COLORREF>> shots;
+  const ULONGLONG end = GetTickCount64() + ULONGLONG(ms);
+  while (GetTickCount64() < end) {
+    PumpFor(60);
+    UpdateWindow(main);
+    WindowPixels px(main);
+    std::vector<COLORREF> shot;
+    for (int y = 1; y < 31; ++y)
+      for (int x = 1; x < 36; ++x) shot.push_back(px.At(x, y));
+    shots.push_back(std::move(shot));
+  }
+  int changed = 0;
+  for (const auto& shot : shots) changed += shot != shots.front();
+  return changed;
+}
+
+TEST_F(Skycast, OnlyRainAndSnowMove) {
+  SetRawSetting(kModule, "UseIcons", "-1");
+  HWND main = Start();
+  ChooseContextMenuItem(main, 5);  // About
+  HWND about = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (about = FindWindowW(L"TSkycastAboutWnd", nullptr)) && IsWindowVisible(about); }));
+  for (const char* type : {"2", "1", "3", "9"}) {
+    DialogAnswerer answerer({Expect("skycast", kInputBoxClass).Edit(100, type).Press(IDOK)});
+    SendMessageW(about, WM_LBUTTONDBLCLK, 0, MAKELPARAM(100, 20));
+    ASSERT_TRUE(answerer.WaitAll());
+    const bool moves = std::string(type) == "1" || std::string(type) == "2";
+    if (moves)
+      EXPECT_GT(IconChanges(main, 700), 0) << type;
+    else
+      EXPECT_EQ(IconChanges(main, 500), 0) << type;
+  }
+}
+
+}  // namespace
