@@ -4,10 +4,10 @@
 #include <shlobj.h>
 #include <shellapi.h>
 
-#include <cctype>
 #include <memory>
 
 #include "core/text.h"
+#include "find_path.h"
 
 namespace convlink {
 namespace {
@@ -37,24 +37,6 @@ bool LiesInside(const std::string& folder, const std::string& path) {
   if (!prefix.empty() && prefix.back() != '\\') prefix += '\\';
   return resolved.size() > prefix.size() &&
          quarnel::EqualsNoCase(std::string_view(resolved).substr(0, prefix.size()), prefix);
-}
-
-// `text` as a full path when it is rooted at a drive (C:\...) or a share (\\server\share...) and
-// names a folder that exists (or, with `file_too`, a file); nothing otherwise.
-std::optional<std::string> ExistingFullPath(const std::string& text, bool file_too) {
-  auto slash = [](char c) { return c == '\\' || c == '/'; };
-  const bool drive = text.size() >= 3 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':' &&
-                     slash(text[2]);
-  // Device and long-path prefixes (\\.\ and \\?\) are no shares.
-  const bool share = text.size() >= 3 && text[0] == '\\' && text[1] == '\\' && !slash(text[2]) && text[2] != '.' &&
-                     text[2] != '?';
-  if (!drive && !share) return std::nullopt;
-  char full[MAX_PATH];
-  DWORD n = GetFullPathNameA(text.c_str(), MAX_PATH, full, nullptr);
-  if (n == 0 || n >= MAX_PATH) return std::nullopt;
-  DWORD a = GetFileAttributesA(full);
-  if (a == INVALID_FILE_ATTRIBUTES || (!file_too && !(a & FILE_ATTRIBUTE_DIRECTORY))) return std::nullopt;
-  return std::string(full, n);
 }
 
 struct ComPtrRelease {
@@ -221,8 +203,7 @@ bool ProgramGroups::OpenExplorer(const std::vector<std::string>& args, const cha
 }
 
 bool ProgramGroups::FindFiles(const std::string& text, bool as_saved_search) {
-  // The shell's parser is not safe with every text (Wine's ends the process on one starting with
-  // "/"), and the text comes from any DDE client: it sees only a full path that exists.
+  // The shell's parser sees only a full path that exists.
   auto path = ExistingFullPath(text, as_saved_search);
   if (!path) return false;
   IShellFolder* desktop_raw = nullptr;
