@@ -25,6 +25,10 @@ TmsendWnd::TmsendWnd()
   btn_send.OnClick = [this](TColorPanel&) { btn_sendClick(); };
 }
 
+TmsendWnd::~TmsendWnd() {
+  if (cobo_computer) SendMessageW(cobo_computer, CB_RESETCONTENT, 0, 0);
+}
+
 void TmsendWnd::FillComputers(const std::vector<std::string>& labels) {
   const std::string text = ControlText(cobo_computer);
   SendMessageW(cobo_computer, WM_SETREDRAW, FALSE, 0);

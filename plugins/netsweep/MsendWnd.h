@@ -7,6 +7,7 @@ namespace netsweep {
 class TmsendWnd : public TToolWnd {
  public:
   TmsendWnd();
+  ~TmsendWnd() override;
   // The computer box's list: every computer of the collected tree.
   void FillComputers(const std::vector<std::string>& labels);
   void SetTarget(const std::string& label);

@@ -160,9 +160,12 @@ TtableWnd::TtableWnd() : tree_(EmptyTree()) {
   settingsWnd.GetOrCreate();
 }
 
-TtableWnd::~TtableWnd() { ReleaseData(); }
+TtableWnd::~TtableWnd() {
+  if (!released_) ReleaseData();
+}
 
 void TtableWnd::ReleaseData() {
+  released_ = true;
   tree_ = EmptyTree();
   shown_domain_ = nullptr;
   shown_servers_ = nullptr;
@@ -173,10 +176,17 @@ void TtableWnd::ReleaseData() {
   job_.reset();
   lookups_.Cancel();
   local_lookup_.Cancel();
-  walker_.WaitIdle(150);
+  walker_.WaitIdle(100);
   lookups_.WaitIdle(50);
   local_lookup_.WaitIdle(20);
-  if (hwnd()) SetTimerInterval(timer_, 0);
+  if (hwnd()) {
+    SetTimerInterval(timer_, 0);
+    // Long lists go faster emptied than destroyed full.
+    computer_rows_.clear();
+    share_rows_.clear();
+    ListView_DeleteAllItems(computerGrid);
+    ListView_DeleteAllItems(SharesGrid);
+  }
 }
 
 // ---- grids ----------------------------------------------------------------------------------
@@ -191,14 +201,17 @@ void TtableWnd::SetHeader(HWND grid, int column, const std::string& text) {
 
 void TtableWnd::SetComputerRows(std::vector<std::array<std::string, 3>> rows) {
   computer_rows_ = std::move(rows);
+  // Emptied first: a new count on a long list that still has a selection costs the list view
+  // a walk over every item, an empty one takes the new count at once.
+  ListView_DeleteAllItems(computerGrid);
   ListView_SetItemCountEx(computerGrid, int(computer_rows_.size()), 0);
-  ListView_SetItemState(computerGrid, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
   InvalidateRect(computerGrid, nullptr, FALSE);
 }
 
 void TtableWnd::SetShareRows(std::vector<std::string> rows, const std::string& header) {
   share_rows_ = std::move(rows);
   SetHeader(SharesGrid, 0, header);
+  ListView_DeleteAllItems(SharesGrid);
   ListView_SetItemCountEx(SharesGrid, int(share_rows_.size()), 0);
   InvalidateRect(SharesGrid, nullptr, FALSE);
 }
@@ -222,8 +235,8 @@ int TtableWnd::CurrentRow(HWND grid) const {
 }
 
 void TtableWnd::SelectRow(HWND grid, int row) {
-  ListView_SetItemState(grid, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-  ListView_EnsureVisible(grid, row, FALSE);
+  // Selected only: moving the focus as well costs Wine's list view several times as much.
+  ListView_SetItemState(grid, row, LVIS_SELECTED, LVIS_SELECTED);
 }
 
 const TServer* TtableWnd::SelectedServer() const {

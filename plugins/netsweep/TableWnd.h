@@ -102,6 +102,7 @@ class TtableWnd : public quarnel::win::Form {
 
   std::shared_ptr<const NetTree> tree_;
   std::shared_ptr<ScanJob> job_;
+  bool released_ = false;
   UINT_PTR timer_ = 0;
   // What the grids show: rows as text, and the tree's computers behind them.
   std::vector<std::array<std::string, 3>> computer_rows_;
