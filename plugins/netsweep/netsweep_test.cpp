@@ -17,6 +17,7 @@
 #include "net_tree.h"
 #include "net_walk.h"
 #include "plugin/quarnapi.h"
+#include "testing/debug_log.h"
 #include "testing/dialog_answerer.h"
 #include "testing/fake_slot.h"
 #include "testing/paths.h"
@@ -694,6 +695,84 @@ TEST_F(Netsweep, AlphaValueIsHeldToItsRange) {
   SendMessageW(track, TBM_SETPOS, TRUE, 140);
   SendMessageW(settings, WM_HSCROLL, TB_ENDTRACK, reinterpret_cast<LPARAM>(track));
   EXPECT_EQ(RawSetting("Net Sweep", "AlphaValue"), "140");
+}
+
+}  // namespace
+
+namespace {
+
+int ClientWidth(HWND w) {
+  RECT r;
+  GetClientRect(w, &r);
+  return r.right;
+}
+
+TEST_F(Netsweep, BarWindowLookToggleAndLogLines) {
+  DebugLog log;
+  HWND main = lib.StartModuleEx(slot.hwnd());
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(GetParent(main), slot.hwnd());
+  EXPECT_EQ(ClientWidth(main), 20);  // the 18-pixel picture plus 2
+  EXPECT_TRUE(log.Has("Net Sweep", "Window created.", 1));
+  for (const char* name : {"StartModule", "StarttableEx", "StartSearchEx", "StartMsendEx", "StartHelpEx", "StartSettingsEx"})
+    EXPECT_EQ(lib.Call(name), 0) << name;
+
+  // A click on the picture opens the browse window below a bar at the top, a second closes it.
+  SendMessageW(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 10));
+  HWND table = reinterpret_cast<HWND>(lib.Call("Starttable"));
+  ASSERT_TRUE(IsWindowVisible(table));
+  RECT bar, t;
+  GetWindowRect(main, &bar);
+  GetWindowRect(table, &t);
+  EXPECT_EQ(t.top, bar.top + 32);
+  SendMessageW(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 10));
+  EXPECT_FALSE(IsWindowVisible(table));
+
+  // The settings window's "Button" radio and Close: the button look, stored.
+  HWND settings = reinterpret_cast<HWND>(lib.Call("StartSettings"));
+  HWND radio = nullptr;
+  for (HWND c = GetWindow(settings, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    wchar_t cls[64] = L"";
+    GetClassNameW(c, cls, 64);
+    if (!wcscmp(cls, L"QuarnelColorCheckBox") && !radio) radio = c;  // "Button" comes first
+  }
+  ASSERT_NE(radio, nullptr);
+  SendMessageW(radio, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  Click(Panel(settings, "Close"));
+  EXPECT_FALSE(IsWindowVisible(settings));
+  EXPECT_EQ(RawSetting("Net Sweep", "Button Style"), "Button");
+  EXPECT_EQ(ClientWidth(main), 32);  // the 30-pixel button plus 2
+  HWND help = reinterpret_cast<HWND>(lib.Call("StartHelp"));
+  EXPECT_EQ(TextOf(help), "Net Sweep - Help");
+  EXPECT_EQ(reinterpret_cast<HWND>(lib.Call("StartHelp")), help);
+
+  lib.Recycle();
+  EXPECT_TRUE(log.Has("Net Sweep", "Plugin recycled", 1));
+  lib.CloseModule();
+  EXPECT_TRUE(log.Has("Net Sweep", "Plugin closed", 1));
+  EXPECT_FALSE(IsWindow(main));
+  EXPECT_FALSE(IsWindow(help));
+}
+
+TEST_F(Netsweep, SearchDuringAScanFindsNothingAndDoesNotWait) {
+  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  OpenTable();
+  Scan();
+  fake.Block("WORKGROUP", release);
+  Click(refresh);
+  ASSERT_TRUE(PumpUntil([&] { return fake.BlockedNow() == 1; }));
+  HWND search = reinterpret_cast<HWND>(lib.Call("StartSearch"));
+  SetWindowTextW(GetDlgItem(search, 302), L"ALPHA");
+  Click(Panel(search, "Search"));
+  wchar_t line[256] = L"";
+  SendMessageW(GetDlgItem(search, 303), LB_GETTEXT, 0, reinterpret_cast<LPARAM>(line));
+  EXPECT_EQ(Narrow(line), "no results for Computer <ALPHA>");  // Refresh discarded the old tree
+  SetEvent(release);
+  ASSERT_TRUE(PumpUntil([&] { return TextOf(refresh) == "Refresh" && !TextOf(networks).empty(); }));
+  Click(Panel(search, "Search"));
+  SendMessageW(GetDlgItem(search, 303), LB_GETTEXT, 0, reinterpret_cast<LPARAM>(line));
+  EXPECT_EQ(Narrow(line), "Computer: ALPHA (Domain : WORKGROUP)");
+  CloseHandle(release);
 }
 
 }  // namespace
