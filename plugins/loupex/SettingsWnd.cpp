@@ -29,6 +29,33 @@ bool Stored(const char* key, bool fallback) {
 void Store(const char* key, bool on) { SaveSettingA(kModule, key, quarnel::BoolToText(on).c_str()); }
 }  // namespace
 
+void TTabSheet::CreateIn(HWND parent, const RECT& area) {
+  quarnel::win::WindowSpec spec;
+  spec.class_name = "TTabSheet";
+  spec.style = WS_CHILD | WS_CLIPSIBLINGS;
+  spec.ex_style = WS_EX_CONTROLPARENT;
+  spec.parent = parent;
+  spec.x = area.left, spec.y = area.top, spec.width = area.right - area.left, spec.height = area.bottom - area.top;
+  Create(spec);
+  if (!hwnd()) throw std::runtime_error("settings page not created");
+}
+
+LRESULT TTabSheet::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  LRESULT result;
+  if (HandlePaint(msg, wp, [](HDC dc, const RECT& r) { quarnel::win::FillSolid(dc, r, GetSysColor(COLOR_BTNFACE)); },
+                  result))
+    return result;
+  switch (msg) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_HSCROLL:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      return SendMessageA(GetParent(hwnd()), msg, wp, lp);
+  }
+  return Window::HandleMessage(msg, wp, lp);
+}
+
 Tsettingswnd::Tsettingswnd() {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&icc);
@@ -47,6 +74,13 @@ Tsettingswnd::Tsettingswnd() {
     item.pszText = const_cast<char*>(kPageNames[i]);
     SendMessageA(PageControl1, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
   }
+  RECT area;
+  GetWindowRect(PageControl1, &area);
+  MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&area), 2);
+  SendMessageA(PageControl1, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+  for (auto& page : pages_) page.CreateIn(hwnd(), area);
+  // Page controls are laid out in the settings window's coordinates below.
+  origin_ = {area.left, area.top};
 
   //      page      class             text                       style                                       x    y    w    h   id
   Control(kGeneral, "BUTTON", "General Settings", BS_GROUPBOX,                                               12,  30, 274, 208);
@@ -92,17 +126,10 @@ Tsettingswnd::~Tsettingswnd() {
 
 HWND Tsettingswnd::Control(Page page, const char* cls, const char* text, DWORD style, int x, int y, int w, int h,
                            int id) {
-  HWND c = CreateWindowExA(0, cls, text, WS_CHILD | style, x, y, w, h, hwnd(),
-                           reinterpret_cast<HMENU>(INT_PTR(id)), nullptr, nullptr);
+  HWND c = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, x - origin_.x, y - origin_.y, w, h,
+                           pages_[page].hwnd(), reinterpret_cast<HMENU>(INT_PTR(id)), nullptr, nullptr);
   SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_.handle()), FALSE);
-  pages_[page].push_back(c);
   return c;
-}
-
-void Tsettingswnd::AddToPage(Page page, HWND control) {
-  pages_[page].push_back(control);
-  ShowWindow(control, page == CurrentPage() ? SW_SHOW : SW_HIDE);
-  SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 int Tsettingswnd::CurrentPage() const { return int(SendMessageA(PageControl1, TCM_GETCURSEL, 0, 0)); }
@@ -110,9 +137,8 @@ int Tsettingswnd::CurrentPage() const { return int(SendMessageA(PageControl1, TC
 void Tsettingswnd::ShowPage(int page) {
   if (page < 0 || page >= kPageCount) return;
   SendMessageA(PageControl1, TCM_SETCURSEL, page, 0);
-  for (int p = 0; p < kPageCount; ++p)
-    for (HWND c : pages_[p]) ShowWindow(c, p == page ? SW_SHOW : SW_HIDE);
-  for (HWND c : pages_[page]) SetWindowPos(c, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  for (int p = 0; p < kPageCount; ++p) ShowWindow(pages_[p].hwnd(), p == page ? SW_SHOW : SW_HIDE);
+  SetWindowPos(pages_[page].hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void Tsettingswnd::FormShow() {
@@ -147,7 +173,7 @@ void Tsettingswnd::FollowThumb(HWND track, HWND value) {
   GetWindowRect(track, &tr);
   GetWindowRect(value, &vr);
   POINT at{tr.left + (thumb.left + thumb.right) / 2 - (vr.right - vr.left) / 2, tr.bottom};
-  ScreenToClient(hwnd(), &at);
+  ScreenToClient(GetParent(value), &at);
   SetWindowPos(value, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -221,6 +247,10 @@ LRESULT Tsettingswnd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (reinterpret_cast<HWND>(lp) == tbZoomSize) FollowThumb(tbZoomSize, lblZoomSize);
       if (reinterpret_cast<HWND>(lp) == tbZoomTrans) FollowThumb(tbZoomTrans, lblZoomTrans);
       return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     case WM_CLOSE:
       // Closing only hides: the window lives until the plug-in is closed.
       Hide();

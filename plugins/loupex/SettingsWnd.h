@@ -5,13 +5,25 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "win/form.h"
 #include "win/gdi.h"
+#include "win/window.h"
 
 namespace loupex {
+
+// One page of the page control: a child window over the control's display area that holds the
+// page's controls and hands their notifications to the settings window.
+class TTabSheet : public quarnel::win::Window {
+ public:
+  void CreateIn(HWND parent, const RECT& area);
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+};
 
 class Tsettingswnd : public quarnel::win::Form {
  public:
@@ -35,8 +47,8 @@ class Tsettingswnd : public quarnel::win::Form {
   HWND cbAutoUpload = nullptr, cbAutoName = nullptr;
   HWND btnOk = nullptr, btnCancel = nullptr;
 
-  // Puts a control of the capture side on one of its pages.
-  void AddToPage(Page page, HWND control);
+  // The window that holds a page's controls: the capture side creates its controls in it.
+  HWND PageWindow(Page page) const { return pages_[page].hwnd(); }
   std::function<void()> LoadCapturePages, SaveCapturePages;
   void ShowPage(int page);
   int CurrentPage() const;
@@ -53,7 +65,8 @@ class Tsettingswnd : public quarnel::win::Form {
   void FollowThumb(HWND track, HWND value);
   static LRESULT CALLBACK RecordProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
 
-  std::array<std::vector<HWND>, kPageCount> pages_;
+  std::array<TTabSheet, kPageCount> pages_;
+  POINT origin_{};  // the pages' top-left corner in this window
   quarnel::win::Font font_{"MS Sans Serif", -11};
 };
 

@@ -81,7 +81,8 @@ void TfrmColPick::Running(bool on) {
 void TfrmColPick::Timer1Timer() {
   const POINT p = PointerPos();
   lblPos.SetCaption(std::to_string(p.x) + "x" + std::to_string(p.y));
-  infozoom.SetScreenPos(p.x, p.y);
+  // A lens roving over the screen points the view itself.
+  if (!infozoom.Dragging()) infozoom.SetScreenPos(p.x, p.y);
 }
 
 void TfrmColPick::PaintContent(HDC dc, const RECT& client) {

@@ -51,7 +51,7 @@ class TfrmColPick : public quarnel::win::Form {
   UINT_PTR timer1_ = 0;
   int setting_ = -1;  // the swatch that holds the mouse, or -1
   quarnel::Color curcol_ = 0;
-  quarnel::win::Font font_{"Small Fonts", -9};
+  quarnel::win::Font font_{"Tahoma", -9};
 };
 
 }  // namespace loupex

@@ -49,7 +49,7 @@ TfrmZoom::TfrmZoom() {
   zoomview.SetDrawGrid(true);
   zoomview.CreateIn(hwnd(), 0, 0, 10, 10);
   histbox = CreateWindowExA(0, "EDIT", "",
-                            WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 0, 0, 10,
+                            WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL, 0, 0, 10,
                             10, hwnd(), reinterpret_cast<HMENU>(INT_PTR(kHistoryId)), nullptr, nullptr);
   SendMessageA(histbox, WM_SETFONT, reinterpret_cast<WPARAM>(history_font_.handle()), FALSE);
 

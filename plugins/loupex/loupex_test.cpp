@@ -162,6 +162,21 @@ HWND Child(HWND parent, const char* cls, int index = 0) {
   return h;
 }
 
+// A control of a window by its id, at any depth (the settings window keeps its controls on pages).
+HWND Item(HWND window, int id) {
+  struct Find {
+    int id;
+    HWND found;
+  } find{id, nullptr};
+  EnumChildWindows(window, [](HWND c, LPARAM p) {
+    auto* f = reinterpret_cast<Find*>(p);
+    if (GetDlgCtrlID(c) != f->id) return TRUE;
+    f->found = c;
+    return FALSE;
+  }, reinterpret_cast<LPARAM>(&find));
+  return find.found;
+}
+
 int ClientWidth(HWND w) {
   RECT r;
   GetClientRect(w, &r);
@@ -266,22 +281,32 @@ TEST_F(Loupex, ViewMagnifiesFromThePointerWithAGridAboveFive) {
 }
 
 TEST_F(Loupex, LensDragLeavesNoMark) {
+  // The big window and the tile hide their views under the pointer; the picker's view is the one
+  // a lens is dragged from.
   ColourWindow pattern(700, 100, 64, 64, PatternAt);
   ASSERT_TRUE(OpenBig());
+  Press(4);
+  ASSERT_TRUE(Picker());
+  HWND view = Child(Picker(), "TImageView");
   RECT v;
-  GetWindowRect(BigView(), &v);
-  MoveTo(v.left + 30, v.top + 30);
+  GetWindowRect(view, &v);
+  MoveTo(v.left + 20, v.top + 30);
   Mouse(MOUSEEVENTF_LEFTDOWN);
   MoveTo(730, 130);
-  HWND lens = FindWindowA("TLoupexLensMark", nullptr);
-  ASSERT_TRUE(lens) << "no lens mark while dragging";
-  EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(lens) != FALSE; }));
-  RECT mark;
-  GetWindowRect(lens, &mark);
-  // Zoom 2 on a 120 x 117 view: a 64 x 62 lens centred on the pointer.
-  EXPECT_EQ(mark.right - mark.left, 64);
-  EXPECT_EQ(mark.bottom - mark.top, 62);
-  EXPECT_EQ((mark.left + mark.right) / 2, 730);
+  HWND lens = nullptr;
+  EXPECT_TRUE(PumpUntil([&] {
+    lens = FindWindowA("TLoupexLensMark", nullptr);
+    return lens && IsWindowVisible(lens);
+  })) << "no lens mark while dragging";
+  RECT mark{};
+  if (lens) GetWindowRect(lens, &mark);
+  // Zoom 6 on a 51 x 76 view: a 12 x 16 lens centred on the pointer.
+  EXPECT_EQ(mark.right - mark.left, 12);
+  EXPECT_EQ(mark.bottom - mark.top, 16);
+  EXPECT_EQ(mark.left, 724);
+  EXPECT_EQ(mark.top, 122);
+  EXPECT_TRUE(PumpUntil([&] { return WindowPixels(view).At(3, 3) == pattern.At(26, 24); }))
+      << "while the lens roves, the view shows from two pixels inside the mark";
   Mouse(MOUSEEVENTF_LEFTUP);
   EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(lens); })) << "the mark stayed after the release";
   // Every pattern pixel is on the screen again as it was.
@@ -476,7 +501,7 @@ TEST_F(Loupex, HotKeyRecordedInSettingsIsUsedByTheTile) {
   HWND settings = reinterpret_cast<HWND>(lib.Call("StartSettings"));
   ASSERT_TRUE(settings);
   EXPECT_EQ(reinterpret_cast<HWND>(lib.Call("StartSettings")), settings);
-  HWND box = GetDlgItem(settings, 34), edit = GetDlgItem(settings, 44);  // the fifth: TCOL
+  HWND box = Item(settings, 34), edit = Item(settings, 44);  // the fifth: TCOL
   EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
   EXPECT_FALSE(IsWindowEnabled(edit));
   SendMessageA(box, BM_CLICK, 0, 0);
@@ -490,7 +515,7 @@ TEST_F(Loupex, HotKeyRecordedInSettingsIsUsedByTheTile) {
     GetWindowTextA(edit, text, sizeof text);
     return std::string(text) == "Ctrl + Alt + T";
   })) << text;
-  SendMessageA(GetDlgItem(settings, IDOK), BM_CLICK, 0, 0);
+  SendMessageA(Item(settings, IDOK), BM_CLICK, 0, 0);
   EXPECT_FALSE(IsWindowVisible(settings));
   EXPECT_EQ(RawSetting("loupex", "HK_ColCapTtCOL"), "Ctrl + Alt + T");
 
@@ -501,7 +526,7 @@ TEST_F(Loupex, HotKeyRecordedInSettingsIsUsedByTheTile) {
   // Unchecked: written as "none", and the combination is free again.
   lib.Call("StartSettings");
   SendMessageA(box, BM_CLICK, 0, 0);
-  SendMessageA(GetDlgItem(settings, IDOK), BM_CLICK, 0, 0);
+  SendMessageA(Item(settings, IDOK), BM_CLICK, 0, 0);
   EXPECT_EQ(RawSetting("loupex", "HK_ColCapTtCOL"), "none");
   HWND probe = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
   EXPECT_TRUE(RegisterHotKey(probe, 1, MOD_CONTROL | MOD_ALT, 'T'));
@@ -513,11 +538,11 @@ TEST_F(Loupex, SettingsWriteSizesAsTheirValueLabels) {
   SaveSettingA("loupex", "Gen_ZoomTrans", "-1");
   HWND settings = reinterpret_cast<HWND>(lib.Call("StartSettings"));
   ASSERT_TRUE(settings);
-  EXPECT_EQ(SendMessageA(GetDlgItem(settings, 11), TBM_GETPOS, 0, 0), 200);
-  SendMessageA(GetDlgItem(settings, 11), TBM_SETPOS, TRUE, 150);
-  SendMessageA(settings, WM_HSCROLL, TB_ENDTRACK, reinterpret_cast<LPARAM>(GetDlgItem(settings, 11)));
-  SendMessageA(GetDlgItem(settings, 16), BM_CLICK, 0, 0);  // Show Col Refs off
-  SendMessageA(GetDlgItem(settings, IDOK), BM_CLICK, 0, 0);
+  EXPECT_EQ(SendMessageA(Item(settings, 11), TBM_GETPOS, 0, 0), 200);
+  SendMessageA(Item(settings, 11), TBM_SETPOS, TRUE, 150);
+  SendMessageA(settings, WM_HSCROLL, TB_ENDTRACK, reinterpret_cast<LPARAM>(Item(settings, 11)));
+  SendMessageA(Item(settings, 16), BM_CLICK, 0, 0);  // Show Col Refs off
+  SendMessageA(Item(settings, IDOK), BM_CLICK, 0, 0);
   EXPECT_EQ(RawSetting("loupex", "Gen_ZoomSize"), "150");
   EXPECT_EQ(RawSetting("loupex", "Gen_ZoomTrans"), "0");
   EXPECT_EQ(RawSetting("loupex", "Gen_ShowColRefs"), "0");
@@ -525,8 +550,8 @@ TEST_F(Loupex, SettingsWriteSizesAsTheirValueLabels) {
   EXPECT_EQ(ClientWidth(tile), 170) << "Ok lays the tile out again";
   // Cancel writes nothing.
   lib.Call("StartSettings");
-  SendMessageA(GetDlgItem(settings, 17), BM_CLICK, 0, 0);
-  SendMessageA(GetDlgItem(settings, IDCANCEL), BM_CLICK, 0, 0);
+  SendMessageA(Item(settings, 17), BM_CLICK, 0, 0);
+  SendMessageA(Item(settings, IDCANCEL), BM_CLICK, 0, 0);
   EXPECT_EQ(RawSetting("loupex", "Gen_FlatControls"), "0");
 }
 
