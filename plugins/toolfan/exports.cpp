@@ -2,6 +2,7 @@
 // are swallowed.
 #include "MainWnd.h"
 #include "plugin/contract.h"
+#include "plugin/dropdown.h"
 #include "win/failure_log.h"
 
 namespace {
@@ -9,16 +10,7 @@ quarnel::plugin::WindowRef<toolfan::TForm1> Form1;
 constexpr quarnel::plugin::Names kNames{nullptr, nullptr};
 }  // namespace
 
-// The form is parented once, when it is made; later calls only show it again.
-QUARNEL_EXPORT(HWND) StartModuleEx(HWND parent) {
-  try {
-    if (!Form1.get()) Form1.GetOrCreate().SetParentWindow(parent);
-    Form1.get()->Show();
-    return Form1.get()->hwnd();
-  } catch (...) {
-    return nullptr;
-  }
-}
+QUARNEL_EXPORT(HWND) StartModuleEx(HWND parent) { return quarnel::plugin::StartDropDown(Form1, parent); }
 
 QUARNEL_EXPORT(void) Recycle() {
   try {
