@@ -119,7 +119,10 @@ FetchResult HttpGet(const std::string& url, const FetchLimits& limits, FetchGate
   InternetSetOptionA(q.request, INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof timeout);
 
   const ULONGLONG start = GetTickCount64();
-  if (!HttpSendRequestA(q.request, nullptr, 0, nullptr, 0)) {
+  // One page per connection: a kept-alive connection would be drained to its end when the
+  // request is closed, which a refused 20 MB page turns into a long wait.
+  static const char kHeaders[] = "Connection: close\r\n";
+  if (!HttpSendRequestA(q.request, kHeaders, DWORD(sizeof kHeaders - 1), nullptr, 0)) {
     r.error = ErrorText("Fetching the weather page", GetLastError());
     return finish(r);
   }
