@@ -3,7 +3,7 @@
 # The DLLs a shipped binary may import: Windows system libraries only, plus the host-services
 # library for the binaries that the shell hosts.
 set(QUARNEL_SYSTEM_DLLS
-  advapi32 comctl32 comdlg32 gdi32 gdiplus imm32 iphlpapi kernel32 mpr msimg32 msvcrt netapi32
+  advapi32 comctl32 comdlg32 crypt32 gdi32 gdiplus imm32 iphlpapi kernel32 mpr msimg32 msvcrt netapi32
   ole32 oleaut32 psapi shell32 shlwapi urlmon user32 uxtheme version winmm wininet winspool ws2_32)
 
 # Marks a target as part of what ships; EXTRA names further DLLs it may import (QuarnAPI.dll).
