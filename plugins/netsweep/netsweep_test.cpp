@@ -776,3 +776,47 @@ TEST_F(Netsweep, SearchDuringAScanFindsNothingAndDoesNotWait) {
 }
 
 }  // namespace
+
+#ifdef NETSWEEP_TEST_IN_BAR
+#include "bar_window.h"
+
+namespace {
+
+TEST(NetsweepInBar, ScansTheScriptedNetworkInABar) {
+  ClearSettingsModule("Net Sweep");
+  FakeNetwork fake;
+  fake.Script(kNetwork1);
+  quarnel::bar::TQuarnBar bar;
+  ASSERT_TRUE(bar.AddPlugin(BinPath("netsweep.dll")));
+  HWND w = bar.SlotAt(0).plugin_window();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(bar.SlotAt(0).PluginWidth(), 20);
+  SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 10));
+  HWND table = FindWindowW(L"TtableWnd", nullptr);
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(IsWindowVisible(table));
+  RECT slot, t;
+  GetWindowRect(w, &slot);
+  GetWindowRect(table, &t);
+  if (slot.top > 128) {
+    EXPECT_EQ(t.bottom, slot.top);  // a bar at the bottom: the window opens above it
+  }
+  HWND strip = nullptr;
+  for (HWND c = GetWindow(table, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    RECT r;
+    GetClientRect(c, &r);
+    if (r.right == 241 && r.bottom == 9) strip = c;
+  }
+  Click(strip);
+  HWND refresh = Panel(table, "Refresh"), networks = GetDlgItem(table, 101), computers = GetDlgItem(table, 103);
+  Click(refresh);
+  ASSERT_TRUE(PumpUntil([&] { return TextOf(refresh) == "Refresh" && !TextOf(networks).empty(); }));
+  Pick(networks, 0);
+  EXPECT_EQ(Column(computers, 0), (std::vector<std::string>{"ALPHA", "BETA", "INSIDE-GENERIC"}));
+  bar.CloseAll();
+  EXPECT_FALSE(IsWindow(table));
+  ClearSettingsModule("Net Sweep");
+}
+
+}  // namespace
+#endif
