@@ -227,7 +227,13 @@ void DialogAnswerer::Answer(const DialogStep& step, HWND w) {
   if (!step.folder.empty()) {
     const std::wstring path = Wide(step.folder);
     DWORD_PTR r;
-    SendMessageTimeoutW(w, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(path.c_str()), SMTO_NORMAL, 5000, &r);
+    // Wine's dialog may still select its root from messages it posted to itself while opening:
+    // the selection is set again once those have run.
+    for (int i = 0; i < 2; ++i) {
+      SendMessageTimeoutW(w, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(path.c_str()), SMTO_NORMAL, 5000, &r);
+      Sleep(100);
+      WaitReady(w);
+    }
   }
   if (!step.file_name.empty()) {
     // The explorer-style dialogs name their file name box cmb13, the old style edt1.
