@@ -1,21 +1,21 @@
 #include "session_calls.h"
 
+#include "win/handles.h"
 #include "win/module.h"
 
 namespace byebox {
 
 bool EnableShutdownPrivilegeInToken() {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return false;
+  quarnel::win::KernelHandle token;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.put())) return false;
   TOKEN_PRIVILEGES tp{};
   bool ok = false;
   if (LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &tp.Privileges[0].Luid)) {
     tp.PrivilegeCount = 1;
     tp.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
     // AdjustTokenPrivileges answers TRUE even when it could not assign the privilege.
-    ok = AdjustTokenPrivileges(token, FALSE, &tp, 0, nullptr, nullptr) && GetLastError() == ERROR_SUCCESS;
+    ok = AdjustTokenPrivileges(token.get(), FALSE, &tp, 0, nullptr, nullptr) && GetLastError() == ERROR_SUCCESS;
   }
-  CloseHandle(token);
   return ok;
 }
 
@@ -25,11 +25,10 @@ void SystemSessionCalls::SetPowerState(bool suspend, bool force) {
   if (::SetSystemPowerState(suspend, force)) return;
   // Newer systems refuse the old call; the power library has the one they honour. It is looked
   // up at run time so that byebox imports nothing beyond the system's core libraries.
-  if (HMODULE powrprof = LoadLibraryA("powrprof.dll")) {
+  if (quarnel::win::ModuleHandle powrprof(LoadLibraryA("powrprof.dll")); powrprof) {
     using SetSuspendStateFn = BOOLEAN(WINAPI*)(BOOLEAN hibernate, BOOLEAN force, BOOLEAN disable_wake);
-    if (auto set_suspend_state = quarnel::win::GetProc<SetSuspendStateFn>(powrprof, "SetSuspendState"))
+    if (auto set_suspend_state = quarnel::win::GetProc<SetSuspendStateFn>(powrprof.get(), "SetSuspendState"))
       set_suspend_state(!suspend, force, FALSE);
-    FreeLibrary(powrprof);
   }
 }
 
@@ -43,13 +42,12 @@ void SystemSessionCalls::ExitSession(UINT flags) { ::ExitWindowsEx(flags, 0); }
 
 void RecordingSessionCalls::Record(const std::string& line) {
   if (path_.empty()) return;
-  HANDLE f = CreateFileA(path_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return;
+  quarnel::win::FileHandle f(CreateFileA(path_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!f) return;
   const std::string text = line + "\n";
   DWORD written = 0;
-  WriteFile(f, text.data(), DWORD(text.size()), &written, nullptr);
-  CloseHandle(f);
+  WriteFile(f.get(), text.data(), DWORD(text.size()), &written, nullptr);
 }
 
 void RecordingSessionCalls::EnableShutdownPrivilege() { Record("EnableShutdownPrivilege"); }

@@ -33,7 +33,9 @@ HWND ExpectModuleContract(const PluginLibrary& plugin, HWND first_slot, HWND sec
   EXPECT_FALSE(IsWindow(w)) << "CloseModule destroys the main window";
 
   if (checks.log_module) {
-    const auto lines = log.NewLines();
+    std::vector<LogLine> lines;
+    for (const LogLine& line : log.NewLines())
+      if (!checks.other_lines_allowed || line.module == checks.log_module) lines.push_back(line);
     const char* expected[] = {"Window created.", "Window created.", "Plugin recycled", "Plugin closed"};
     EXPECT_EQ(lines.size(), 4u) << "only the routine lines";
     for (std::size_t i = 0; i < lines.size() && i < 4; ++i) {

@@ -13,8 +13,10 @@ struct ContractChecks {
   // Client size right after the first start; a zero side is not checked.
   SIZE client{0, 0};
   // Module name of the four routine lines ("Window created." twice, "Plugin recycled",
-  // "Plugin closed"), all at level 1 and nothing else; null when the plug-in logs none.
+  // "Plugin closed"), all at level 1; null when the plug-in logs none.
   const char* log_module = nullptr;
+  // Whether lines of other modules may come between (a plug-in that also logs its own steps).
+  bool other_lines_allowed = false;
   // Hooks for a plug-in's own checks on its main window along the way.
   std::function<void(HWND)> after_first_start, before_recycle, after_recycle;
 };

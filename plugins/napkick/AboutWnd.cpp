@@ -29,6 +29,7 @@ TAboutWnd::TAboutWnd()
   spec.caption = "About";
   Create(spec);
   if (!hwnd()) throw std::runtime_error("about window not created");
+  SetHideOnClose(true);
   SetClientSize(kWidth, kHeight);
   for (Label* l : {&lblName, &lblVersion, &lblLine}) AddGraphic(l);
   btnOk = CreateWindowExA(0, "BUTTON", "&Ok", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
@@ -61,10 +62,6 @@ LRESULT TAboutWnd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
       }
       break;
-    case WM_CLOSE:
-      // Closing only hides: the window lives until the plug-in is closed.
-      Hide();
-      return 0;
   }
   return Form::HandleMessage(msg, wp, lp);
 }

@@ -14,8 +14,6 @@ using quarnel::win::FillSolid;
 using quarnel::win::Pen;
 using quarnel::win::Selected;
 
-ColorScheme g_scheme{};
-
 namespace {
 constexpr int kRunWidth = 30;
 
@@ -66,12 +64,9 @@ TMainWnd::TMainWnd() {
 
 void TMainWnd::LoadSettings() {
   try {
-    ColorScheme scheme{};
-    LoadColorScheme(&scheme);
-    g_scheme = scheme;
+    LoadScheme();
     // Only the width changes: where the window sits in its slot is the bar's business.
     SetWindowPos(hwnd(), nullptr, 0, 0, kRunWidth, Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetColor(g_scheme.WorkareaBack);
   } catch (...) {
     quarnel::plugin::ReportError(kNames, "Problem Loading Colors.");
   }

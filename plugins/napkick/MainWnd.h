@@ -37,7 +37,4 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   bool ico_pressed_ = false;
 };
 
-// Process-wide colour scheme copy, filled by LoadSettings.
-extern ColorScheme g_scheme;
-
 }  // namespace napkick

@@ -14,6 +14,7 @@
 #include "plugin/quarnapi.h"
 #include "testing/debug_log.h"
 #include "testing/fake_slot.h"
+#include "testing/module_contract.h"
 #include "testing/paths.h"
 #include "testing/pixels.h"
 #include "testing/plugin_library.h"
@@ -133,34 +134,16 @@ TEST_F(Launcher, ModuleContractAndWidth) {
   EXPECT_EQ(plugin.Call("StartModule"), 0);
   for (const char* absent : {"StartSettings", "StartSettingsEx", "Starttable"}) EXPECT_FALSE(plugin.Exports(absent));
 
-  DebugLog log;
   FakeSlot first(0, 0), second(0, 100);
-  HWND w = plugin.StartModuleEx(first.hwnd());
-  ASSERT_NE(w, nullptr);
-  EXPECT_EQ(GetParent(w), first.hwnd());
-  EXPECT_TRUE(IsWindowVisible(w));
-  RECT r;
-  GetClientRect(w, &r);
-  EXPECT_EQ(r.right, 30) << "the run-time width, not the designed 104";
-  EXPECT_EQ(r.bottom, 29);
-  EXPECT_TRUE(PumpUntil([&] { return WindowPixels(w).At(1, 1) == kBack; }, 3000)) << "painted in WorkareaBack";
-
-  EXPECT_EQ(plugin.StartModuleEx(second.hwnd()), w);
-  EXPECT_EQ(GetParent(w), second.hwnd());
-  SaveSettingA("ColorScheme", "WorkareaBack", "clGreen");
-  plugin.Recycle();
-  EXPECT_EQ(WindowPixels(w).At(1, 1), RGB(0, 128, 0));
-  plugin.CloseModule();
-  EXPECT_FALSE(IsWindow(w));
-
-  auto lines = log.NewLines();
-  ASSERT_EQ(lines.size(), 4u);
-  const char* expected[] = {"Window created.", "Window created.", "Plugin recycled", "Plugin closed"};
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    EXPECT_EQ(lines[i].text, expected[i]);
-    EXPECT_EQ(lines[i].module, "wzDebug");
-    EXPECT_EQ(lines[i].level, 1);
-  }
+  ContractChecks checks;
+  checks.client = {30, 29};  // the run-time width, not the designed 104
+  checks.log_module = "wzDebug";
+  checks.after_first_start = [](HWND w) {
+    EXPECT_TRUE(PumpUntil([&] { return WindowPixels(w).At(1, 1) == kBack; }, 3000)) << "painted in WorkareaBack";
+  };
+  checks.before_recycle = [](HWND) { SaveSettingA("ColorScheme", "WorkareaBack", "clGreen"); };
+  checks.after_recycle = [](HWND w) { EXPECT_EQ(WindowPixels(w).At(1, 1), RGB(0, 128, 0)); };
+  ExpectModuleContract(plugin, first.hwnd(), second.hwnd(), checks);
 }
 
 TEST_F(Launcher, ShowAndRecycleTellTheBarTheNewWidth) {

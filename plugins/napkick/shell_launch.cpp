@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "win/handles.h"
+
 namespace napkick {
 
 namespace {
@@ -23,13 +25,12 @@ void ShellRun(HWND owner, const ShellCommand& command, int show) {
   std::string record;
   if (RecordFile(record)) {
     if (record.empty()) return;
-    HANDLE f = CreateFileA(record.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return;
+    quarnel::win::FileHandle f(CreateFileA(record.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f) return;
     const std::string line = command.CommandLine() + "\tshow=" + std::to_string(show) + "\n";
     DWORD written = 0;
-    WriteFile(f, line.data(), DWORD(line.size()), &written, nullptr);
-    CloseHandle(f);
+    WriteFile(f.get(), line.data(), DWORD(line.size()), &written, nullptr);
     return;
   }
   // The result is not looked at: a page that does not open is the shell's to report.

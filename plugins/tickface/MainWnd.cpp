@@ -3,14 +3,13 @@
 #include <shellapi.h>
 
 #include "exports.h"
+#include "win/handles.h"
 
 namespace tickface {
 
 using quarnel::win::Align;
 using quarnel::win::Font;
 using quarnel::win::Label;
-
-ColorScheme g_scheme{};
 
 namespace {
 
@@ -43,11 +42,8 @@ TMainWnd::TMainWnd()
 
 void TMainWnd::LoadSettings() {
   try {
-    ColorScheme scheme{};
-    LoadColorScheme(&scheme);
-    g_scheme = scheme;
-    SetColor(g_scheme.WorkareaBack);
-    for (Label* l : {&Label1, &Label2, &Label5, &Label7}) l->SetFontColor(g_scheme.ThrobberBack);
+    LoadScheme();
+    for (Label* l : {&Label1, &Label2, &Label5, &Label7}) l->SetFontColor(scheme.ThrobberBack);
   } catch (...) {
     quarnel::plugin::ReportError(kColorErrorNames, "Problem Loading Colors.");
   }
@@ -87,15 +83,15 @@ void TMainWnd::Settings1Click() {
 
 std::string TMainWnd::ReadWindowsFolder() {
   std::string folder;
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", 0, KEY_QUERY_VALUE, &key) ==
-      ERROR_SUCCESS) {
+  quarnel::win::RegKey key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", 0, KEY_QUERY_VALUE,
+                    key.put()) == ERROR_SUCCESS) {
     char buf[MAX_PATH];
     DWORD size = sizeof buf, type = 0;
-    if (RegQueryValueExA(key, "SystemRoot", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size) == ERROR_SUCCESS &&
+    if (RegQueryValueExA(key.get(), "SystemRoot", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size) ==
+            ERROR_SUCCESS &&
         (type == REG_SZ || type == REG_EXPAND_SZ))
       folder.assign(buf, strnlen(buf, sizeof buf));
-    RegCloseKey(key);
   }
   // NT systems keep the value elsewhere; without it the panel would be looked for at the root
   // of the current drive.

@@ -34,7 +34,4 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   std::string windows_folder_;
 };
 
-// Process-wide colour scheme copy, filled by LoadSettings.
-extern ColorScheme g_scheme;
-
 }  // namespace tickface

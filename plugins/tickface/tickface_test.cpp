@@ -7,6 +7,7 @@
 #include "plugin/quarnapi.h"
 #include "testing/debug_log.h"
 #include "testing/fake_slot.h"
+#include "testing/module_contract.h"
 #include "testing/pixels.h"
 #include "testing/plugin_library.h"
 #include "testing/pump.h"
@@ -82,36 +83,15 @@ TEST_F(Clock, ModuleContract) {
   EXPECT_EQ(clock.Call("StartSettingsEx"), 0);
   EXPECT_FALSE(clock.Exports("StartSettings"));
 
-  DebugLog log;
   FakeSlot first(0, 0), second(0, 100);
-  HWND w = clock.StartModuleEx(first.hwnd());
-  ASSERT_NE(w, nullptr);
-  EXPECT_EQ(GetParent(w), first.hwnd());
-  EXPECT_TRUE(IsWindowVisible(w));
-  RECT r;
-  GetClientRect(w, &r);
-  EXPECT_EQ(r.right, 104);
-  EXPECT_EQ(r.bottom, 29);
-
-  EXPECT_EQ(clock.StartModuleEx(second.hwnd()), w);
-  EXPECT_EQ(GetParent(w), second.hwnd());
-  EXPECT_EQ(clock.Call("StartModule"), 0);
-  EXPECT_EQ(clock.Call("StartSettingsEx"), 0);
-
-  clock.Recycle();
-  clock.CloseModule();
-  EXPECT_FALSE(IsWindow(w));
-
-  auto lines = log.NewLines();
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0].text, "Window created.");
-  EXPECT_EQ(lines[1].text, "Window created.");
-  EXPECT_EQ(lines[2].text, "Plugin recycled");
-  EXPECT_EQ(lines[3].text, "Plugin closed");
-  for (const auto& l : lines) {
-    EXPECT_EQ(l.module, "Plugin");
-    EXPECT_EQ(l.level, 1);
-  }
+  ContractChecks checks;
+  checks.client = {104, 29};
+  checks.log_module = "Plugin";
+  checks.before_recycle = [&](HWND) {
+    EXPECT_EQ(clock.Call("StartModule"), 0);
+    EXPECT_EQ(clock.Call("StartSettingsEx"), 0);
+  };
+  ExpectModuleContract(clock, first.hwnd(), second.hwnd(), checks);
 }
 
 TEST_F(Clock, CloseBeforeStartStillLogsPluginClosed) {

@@ -12,16 +12,9 @@ TAboutWnd::TAboutWnd()
       lblVersion(RECT{16, 38, 204, 56}, std::string("Version ") + kVersion, Font("Tahoma", -11)) {
   Create(quarnel::win::CenteredToolWindow("TAboutWnd", "About tintchart", 220, 96));
   if (!hwnd()) throw std::runtime_error("about window not created");
+  SetHideOnClose(true);
   AddGraphic(&lblName);
   AddGraphic(&lblVersion);
-}
-
-LRESULT TAboutWnd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_CLOSE) {
-    Hide();
-    return 0;
-  }
-  return Form::HandleMessage(msg, wp, lp);
 }
 
 }  // namespace tintchart

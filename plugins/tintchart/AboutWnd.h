@@ -13,9 +13,6 @@ class TAboutWnd : public quarnel::win::Form {
  public:
   TAboutWnd();
   quarnel::skin::TColorlabel lblName, lblVersion;
-
- protected:
-  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 };
 
 extern quarnel::plugin::WindowRef<TAboutWnd> AboutWnd;

@@ -10,8 +10,6 @@ using quarnel::skin::TColorlabel;
 using quarnel::skin::TColorPanel;
 using quarnel::win::Font;
 
-ColorScheme g_scheme{};
-
 namespace {
 constexpr int kDesignedWidth = 244, kDesignedHeight = 29;
 constexpr int kRunWidth = 200;
@@ -59,12 +57,9 @@ void TMainWnd::FormShow() {
 
 void TMainWnd::LoadSettings() {
   try {
-    ColorScheme scheme{};
-    LoadColorScheme(&scheme);
-    g_scheme = scheme;
-    SetColor(g_scheme.WorkareaBack);
-    const COLORREF colours[] = {g_scheme.ThrobberBack, g_scheme.ThrobberDark, g_scheme.ThrobberLight,
-                                g_scheme.WorkareaBack, g_scheme.WorkareaDark, g_scheme.WorkareaLight};
+    LoadScheme();
+    const COLORREF colours[] = {scheme.ThrobberBack, scheme.ThrobberDark, scheme.ThrobberLight,
+                                scheme.WorkareaBack, scheme.WorkareaDark, scheme.WorkareaLight};
     TColorPanel* panels[] = {&Panel1, &Panel2, &Panel3, &Panel4, &Panel5, &Panel6};
     for (int i = 0; i < 6; ++i) panels[i]->SetColor(colours[i]);
   } catch (...) {

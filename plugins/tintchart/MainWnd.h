@@ -26,7 +26,4 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   void About1Click();
 };
 
-// Process-wide colour scheme copy, filled by LoadSettings.
-extern ColorScheme g_scheme;
-
 }  // namespace tintchart

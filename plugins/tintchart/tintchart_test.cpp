@@ -14,6 +14,7 @@
 #include "testing/paths.h"
 #include "testing/service_host_process.h"
 #include "testing/fake_slot.h"
+#include "testing/module_contract.h"
 #include "testing/pixels.h"
 #include "testing/plugin_library.h"
 #include "testing/pump.h"
@@ -92,35 +93,17 @@ TEST_F(Tintchart, ModuleContractAndWidthReportedToTheBar) {
   EXPECT_FALSE(chart.Exports("StartSettings"));
   EXPECT_FALSE(chart.Exports("StartSettingsEx"));
 
-  DebugLog log;
   RecordingSlot first_slot;
   FakeSlot second_slot(0, 100);
-  HWND w = chart.StartModuleEx(first_slot.hwnd());
-  ASSERT_NE(w, nullptr);
-  EXPECT_EQ(GetParent(w), first_slot.hwnd());
-  EXPECT_TRUE(IsWindowVisible(w));
-  RECT r;
-  GetClientRect(w, &r);
-  EXPECT_EQ(r.right, 200) << "made 200 wide whatever the design";
-  EXPECT_EQ(r.bottom, 29);
-  ASSERT_EQ(first_slot.updates.size(), 1u);
-  EXPECT_EQ(first_slot.updates[0].first, w);
-  EXPECT_EQ(first_slot.updates[0].second, 200);
-
-  EXPECT_EQ(chart.StartModuleEx(second_slot.hwnd()), w);
-  EXPECT_EQ(GetParent(w), second_slot.hwnd());
-  chart.Recycle();
-  chart.CloseModule();
-  EXPECT_FALSE(IsWindow(w));
-
-  auto lines = log.NewLines();
-  ASSERT_EQ(lines.size(), 4u);
-  const char* expected[] = {"Window created.", "Window created.", "Plugin recycled", "Plugin closed"};
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(lines[i].text, expected[i]);
-    EXPECT_EQ(lines[i].module, "tintchart");
-    EXPECT_EQ(lines[i].level, 1);
-  }
+  ContractChecks checks;
+  checks.client = {200, 29};  // made 200 wide whatever the design
+  checks.log_module = "tintchart";
+  checks.after_first_start = [&](HWND w) {
+    ASSERT_EQ(first_slot.updates.size(), 1u);
+    EXPECT_EQ(first_slot.updates[0].first, w);
+    EXPECT_EQ(first_slot.updates[0].second, 200);
+  };
+  ExpectModuleContract(chart, first_slot.hwnd(), second_slot.hwnd(), checks);
 }
 
 TEST_F(Tintchart, SwatchesShowTheSchemeAndFollowRecycle) {
