@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "fault_guard.h"
 #include "pe_exports.h"
 #include "scheme_editor.h"
 #include "win/gdi.h"
@@ -148,6 +150,28 @@ bool TQuarnBar::AddPlugin(const std::string& path) {
   long long ms = (t1.QuadPart - t0.QuadPart) * 1000 / freq.QuadPart;
   SendDebugMessage(kDebugName, (name + " loaded and started in " + std::to_string(ms) + " ms").c_str(), 1);
   return true;
+}
+
+void TQuarnBar::Dispatch(const MSG& msg) {
+  const DWORD code = guard::Guarded([&] { DispatchMessageA(&msg); });
+  if (!code) return;
+  // The plug-in whose window it was: one in a slot, or a top-level one of its library.
+  TBarSlot* owner = msg.hwnd ? SlotHolding(msg.hwnd) : nullptr;
+  for (std::size_t i = 0; !owner && msg.hwnd && i < slots_.size(); ++i) {
+    HMODULE m = slots_[i]->plugin() ? slots_[i]->plugin()->module() : nullptr;
+    if (m && (reinterpret_cast<HMODULE>(GetWindowLongPtrA(msg.hwnd, GWLP_HINSTANCE)) == m ||
+              reinterpret_cast<HMODULE>(GetClassLongPtrA(msg.hwnd, GCLP_HMODULE)) == m))
+      owner = slots_[i].get();
+  }
+  char number[16];
+  std::snprintf(number, sizeof number, "0x%04X", msg.message);
+  if (!owner || !owner->plugin()) {
+    LogError("Handling message " + std::string(number) + " faulted (exception " + guard::CodeText(code) +
+             "); the bar goes on");
+    return;
+  }
+  owner->plugin()->Faulted("a message " + std::string(number) + " to its window", code);
+  PostMessageA(hwnd(), kRemoveSlotMessage, 0, reinterpret_cast<LPARAM>(owner->hwnd()));
 }
 
 void TQuarnBar::Layout() {

@@ -24,6 +24,9 @@ class TQuarnBar : public win::Form {
   // or faults, or whose window is not a child of its slot made by this thread, is left out with
   // a level-2 line; answers whether the plug-in runs.
   bool AddPlugin(const std::string& path);
+  // Dispatches one message of the thread's loop under the fault guard: a plug-in whose window
+  // faults on it is taken out of the bar, and the bar goes on.
+  void Dispatch(const MSG& msg);
   // Lays the slots out left to right, each as wide as its grip and its plug-in's window.
   void Layout();
   // CloseModule on every plug-in, then unloads it; the slots go with them.

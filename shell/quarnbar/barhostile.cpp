@@ -8,6 +8,7 @@
 //   recycle       starts well; Recycle writes through a null pointer
 //   settings      starts well; StartSettings writes through a null pointer
 //   slow          StartModuleEx waits (at most 20 s) until the event "QuarnelBarHostileGo" is set
+//   nulltimer     starts well; its window writes through a null pointer on its first timer tick
 // It imports no host services, so a copy runs from any folder.
 #include <windows.h>
 
@@ -34,9 +35,21 @@ void WriteThroughNull() {
   *nothing = 1;
 }
 
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_TIMER && Behaviour() == "nulltimer") WriteThroughNull();
+  return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
 HWND MakeWindow(HWND parent) {
-  return CreateWindowExA(WS_EX_NOPARENTNOTIFY, "STATIC", Behaviour().c_str(), WS_CHILD | WS_VISIBLE, 0, 0, 40, 29,
-                         parent, nullptr, g_module, nullptr);
+  WNDCLASSA wc{};
+  if (!GetClassInfoA(g_module, "BarHostileWnd", &wc)) {
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = g_module;
+    wc.lpszClassName = "BarHostileWnd";
+    RegisterClassA(&wc);
+  }
+  return CreateWindowExA(WS_EX_NOPARENTNOTIFY, "BarHostileWnd", Behaviour().c_str(), WS_CHILD | WS_VISIBLE, 0, 0,
+                         40, 29, parent, nullptr, g_module, nullptr);
 }
 
 struct OtherThread {
@@ -92,6 +105,7 @@ QUARNEL_EXPORT(HWND) StartModuleEx(HWND parent) {
   g_main = MakeWindow(parent);
   if (b == "throws") throw std::runtime_error("the plug-in gave up");
   if (b == "nullstart") WriteThroughNull();
+  if (b == "nulltimer") SetTimer(g_main, 1, 50, nullptr);
   return g_main;
 }
 

@@ -75,11 +75,15 @@ bool PluginModule::Guard(const char* what, const std::function<void()>& call) {
     code = guard::Guarded(call);
   }
   if (code == 0) return true;
+  Faulted(what, code);
+  return false;
+}
+
+void PluginModule::Faulted(const std::string& where, DWORD code) {
   failed_ = true;
-  std::string line = "Plug-in " + name_ + " faulted in " + what + " (exception " + guard::CodeText(code) +
+  std::string line = "Plug-in " + name_ + " faulted in " + where + " (exception " + guard::CodeText(code) +
                      "); it is taken out of the bar";
   SendDebugMessage(kDebugName, line.c_str(), 2);
-  return false;
 }
 
 void PluginModule::Refuse(const std::string& why) {

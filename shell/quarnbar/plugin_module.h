@@ -63,6 +63,8 @@ class PluginModule {
   bool Guard(const char* what, const std::function<void()>& call);
   // Marks the plug-in failed for a reason of the bar's own, with a level-2 line.
   void Refuse(const std::string& why);
+  // Marks the plug-in failed for a fault the bar caught elsewhere (a message to its window).
+  void Faulted(const std::string& where, DWORD code);
   bool failed() const { return failed_; }
 
   // A call still running after this long is logged (the bar cannot go on while it runs).

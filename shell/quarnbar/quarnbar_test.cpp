@@ -495,9 +495,9 @@ TEST_F(BarFixture, RunsTheClockPluginAndClosesItOnExit) {
 
 namespace {
 
-// Plug-ins that fault or break the contract, each in the real bar beside the real clock: the one
-// that misbehaves is taken out with a line naming what it did, the clock keeps ticking, and the
-// bar still closes cleanly.
+// Plug-ins that fault (in an entry point or in their window's own handling) or break the
+// contract, each in the real bar beside the real clock: the one that misbehaves is taken out with
+// a line naming what it did, the clock keeps ticking, and the bar still closes cleanly.
 TEST_F(BarFixture, AMisbehavingPluginIsTakenOutWhileTheClockBesideItRunsOnAndTheBarClosesCleanly) {
   if (GetFileAttributesA(BinPath("tickface.dll").c_str()) == INVALID_FILE_ATTRIBUTES)
     GTEST_SKIP() << "tickface.dll is not part of this build";
@@ -511,6 +511,8 @@ TEST_F(BarFixture, AMisbehavingPluginIsTakenOutWhileTheClockBesideItRunsOnAndThe
       {"nullclose.dll", "Plug-in nullclose.dll faulted in CloseModule (exception 0xC0000005", true},
       {"otherthread.dll", "Plug-in otherthread.dll returned a window from StartModuleEx that is not a child", false},
       {"slot.dll", "Plug-in slot.dll returned a window from StartModuleEx that is not a child", false},
+      {"nulltimer.dll", "Plug-in nulltimer.dll faulted in a message 0x0113 to its window (exception 0xC0000005",
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
