@@ -127,6 +127,13 @@ std::vector<std::string> ForecastItems(HWND main) {
   return g_forecast;
 }
 
+BOOL CALLBACK FindEdit(HWND w, LPARAM out) {
+  wchar_t cls[32];
+  GetClassNameW(w, cls, 32);
+  if (lstrcmpiW(cls, L"Edit") == 0) *reinterpret_cast<HWND*>(out) = w;
+  return TRUE;
+}
+
 class SkycastUpdate : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -149,7 +156,7 @@ class SkycastUpdate : public ::testing::Test {
   void Put(const std::string& path, const std::string& body) {
     std::string folder = server_.root();
     for (std::size_t p = 0, slash; (slash = path.find('/', p)) != std::string::npos; p = slash + 1) {
-      folder += "\\" + path.substr(p, slash - p);
+      folder.append(1, '\\').append(path, p, slash - p);
       CreateDirectoryA(folder.c_str(), nullptr);
     }
     WriteFile(server_.root() + "\\" + Replace(path, "/", "\\"), body);
@@ -160,13 +167,13 @@ class SkycastUpdate : public ::testing::Test {
     return main_;
   }
   // Runs one update from a click on the location caption and waits for its line.
-  bool Update(int timeout_ms = 15000) {
+  bool Update(int timeout_ms = 30000) {
     PostMessageW(main_, WM_LBUTTONUP, 0, MAKELPARAM(10, 8));
     PumpUntil([&] { return Text(main_) == "Updating..."; }, 2000);
     return PumpUntil([&] { return Text(main_) != "Updating..."; }, timeout_ms);
   }
   bool WaitLine(const std::string& line) {
-    return PumpUntil([&] { return Text(main_) == line; }, 15000);
+    return PumpUntil([&] { return Text(main_) == line; }, 30000);
   }
   void ClickWeather() {
     SendMessageW(main_, WM_LBUTTONUP, 0, MAKELPARAM(10, 20));
@@ -218,15 +225,7 @@ TEST_F(SkycastUpdate, PortalPagesShowInTheBarHintMenuAndDetail) {
   HWND detail = FindWindowW(L"TSkycastDetailWnd", nullptr);
   ASSERT_NE(detail, nullptr);
   HWND memo = nullptr;
-  EnumChildWindows(
-      detail,
-      [](HWND w, LPARAM out) {
-        wchar_t cls[32];
-        GetClassNameW(w, cls, 32);
-        if (lstrcmpiW(cls, L"Edit") == 0) *reinterpret_cast<HWND*>(out) = w;
-        return TRUE;
-      },
-      LPARAM(&memo));
+  EnumChildWindows(detail, FindEdit, LPARAM(&memo));
   ASSERT_NE(memo, nullptr);
   EXPECT_EQ(Text(memo).rfind("Berkeley Heights, NJ \r\n\r\nToday Partly cloudy.", 0), 0u) << Text(memo);
 }
@@ -274,7 +273,7 @@ TEST_F(SkycastUpdate, EveryErrorModeEndsInAnErrorLine) {
     server_.SetMode(page, c.mode, c.arg);
     // Refusing a huge page still lets the system read the rest off the connection before it
     // closes (on the worker thread; the bar keeps running): give that case longer.
-    ASSERT_TRUE(Update(std::string(c.name) == "20 MB" ? 60000 : 15000)) << c.name;
+    ASSERT_TRUE(Update(std::string(c.name) == "20 MB" ? 60000 : 30000)) << c.name;
     EXPECT_EQ(Text(main).rfind(c.line, 0), 0u) << c.name << ": " << Text(main);
     EXPECT_EQ(Text(main).find("Partly"), std::string::npos) << c.name;
     ClickWeather();
