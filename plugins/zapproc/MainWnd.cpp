@@ -134,13 +134,13 @@ TMainWnd::TMainWnd() {
   PopupMenu.AddItem(PopupMenu.root(), "New Task (&Run)...", [this] { miRunClick(); });
   miProcesses = PopupMenu.CreateDetached();
   miTasks = PopupMenu.CreateDetached();
-
-  mailbox_ = std::make_shared<RefreshMailbox>(hwnd(), kRefreshed);
 }
 
 TMainWnd::~TMainWnd() {
-  // Workers still running drop their results from now on instead of posting to a freed window.
-  mailbox_->Detach();
+  // A refresh still running drops its result; it is given a moment to end, so the host's
+  // FreeLibrary usually unloads at once (a running one holds the library until it ends).
+  refresher_.Cancel();
+  refresher_.WaitIdle(1000);
   PopupMenu.Clear(miTasks);
 }
 
@@ -223,7 +223,8 @@ void TMainWnd::FormShow() {
 
 void TMainWnd::StartThreadedRefresh() {
   try {
-    StartRefreshWorker(mailbox_, ++started_);
+    refresher_.Run([](const quarnel::win::CancelToken&) { return TakeSnapshot(); },
+                   [this](Snapshot snapshot) { Apply(snapshot); });
   } catch (...) {
     // Without a thread the refresh runs here; the lists must not stay stale.
     RefreshNow();
@@ -231,9 +232,8 @@ void TMainWnd::StartThreadedRefresh() {
 }
 
 void TMainWnd::RefreshNow() {
-  Snapshot snapshot = TakeSnapshot();
-  applied_ = ++started_;
-  Apply(snapshot);
+  refresher_.Cancel();  // an older result arriving later would undo this one
+  Apply(TakeSnapshot());
 }
 
 void TMainWnd::Apply(const Snapshot& snapshot) {
@@ -378,15 +378,6 @@ void TMainWnd::miRunClick() {
   FreeLibrary(shell);
 }
 
-void TMainWnd::OnRefreshed() {
-  unsigned sequence = 0;
-  Snapshot snapshot;
-  if (mailbox_->TakeNewest(applied_, sequence, snapshot)) {
-    applied_ = sequence;
-    Apply(snapshot);
-  }
-}
-
 bool TMainWnd::OnCommand(WPARAM wp, LPARAM lp) {
   if (lp == reinterpret_cast<LPARAM>(cbProcesses)) {
     if (HIWORD(wp) == CBN_SETFOCUS) cbProcessesEnter();
@@ -434,9 +425,6 @@ void TMainWnd::OnCaptureChanged() {
 
 LRESULT TMainWnd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case kRefreshed:
-      OnRefreshed();
-      return 0;
     case WM_COMMAND:
       if (OnCommand(wp, lp)) return 0;
       break;

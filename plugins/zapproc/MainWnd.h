@@ -9,6 +9,7 @@
 #include "menu_tree.h"
 #include "plugin/contract.h"
 #include "refresh.h"
+#include "win/worker.h"
 #include "win/form.h"
 #include "win/gdi.h"
 #include "win/handles.h"
@@ -60,8 +61,6 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   TShape shpBtn1;
   MenuTree PopupMenu;
 
-  // Window message that tells the window a worker's result is waiting.
-  static constexpr UINT kRefreshed = WM_APP + 0x5A;
 
  protected:
   void FormShow() override;
@@ -77,7 +76,6 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   void RebuildProcessesMenu();
   std::vector<std::string> ListEntries() const;
 
-  void OnRefreshed();
   bool OnCommand(WPARAM wp, LPARAM lp);
   void OnContextMenu(LPARAM lp);
   void OnLButtonDown(POINT pt);
@@ -110,9 +108,8 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   quarnel::win::Font font_{"Small Fonts", -9};
   quarnel::win::IconHandle default_picture_;
   quarnel::win::IconHandle custom_picture_;
-  std::shared_ptr<RefreshMailbox> mailbox_;
-  unsigned started_ = 0;
-  unsigned applied_ = 0;
+  // Collects refreshes off this thread; only the newest one started is applied.
+  quarnel::win::Worker refresher_;
 };
 
 }  // namespace zapproc

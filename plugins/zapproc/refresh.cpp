@@ -2,7 +2,6 @@
 
 #include <tlhelp32.h>
 
-#include <stdexcept>
 
 #include "process_entry.h"
 
@@ -74,73 +73,6 @@ Snapshot TakeSnapshot() {
   s.tasks = ListTaskWindows();
   s.entries = ListProcessEntries();
   return s;
-}
-
-void RefreshMailbox::Detach() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  target_ = nullptr;
-  ready_.clear();
-}
-
-bool RefreshMailbox::Deliver(unsigned sequence, Snapshot snapshot) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (!target_) return false;
-  ready_.emplace_back(sequence, std::move(snapshot));
-  // Posted under the lock: the window cannot detach (and go) between the check and the post.
-  PostMessageA(target_, message_, 0, 0);
-  return true;
-}
-
-bool RefreshMailbox::TakeNewest(unsigned applied, unsigned& sequence, Snapshot& snapshot) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  bool found = false;
-  for (auto& [seq, snap] : ready_) {
-    if (seq > applied && (!found || seq > sequence)) {
-      sequence = seq;
-      snapshot = std::move(snap);
-      found = true;
-    }
-  }
-  ready_.clear();
-  return found;
-}
-
-namespace {
-
-struct WorkerJob {
-  std::shared_ptr<RefreshMailbox> mailbox;
-  unsigned sequence;
-  HMODULE module;
-};
-
-DWORD WINAPI RefreshWorker(LPVOID param) {
-  HMODULE module;
-  {
-    std::unique_ptr<WorkerJob> job(static_cast<WorkerJob*>(param));
-    module = job->module;
-    try {
-      job->mailbox->Deliver(job->sequence, TakeSnapshot());
-    } catch (...) {
-      // A failed refresh leaves the lists as they were.
-    }
-  }
-  FreeLibraryAndExitThread(module, 0);
-}
-
-}  // namespace
-
-void StartRefreshWorker(std::shared_ptr<RefreshMailbox> mailbox, unsigned sequence) {
-  HMODULE self = nullptr;
-  if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(&RefreshWorker), &self))
-    throw std::runtime_error("no module reference");
-  auto* job = new WorkerJob{std::move(mailbox), sequence, self};
-  HANDLE thread = CreateThread(nullptr, 0, &RefreshWorker, job, 0, nullptr);
-  if (!thread) {
-    delete job;
-    FreeLibrary(self);
-    throw std::runtime_error("refresh thread not started");
-  }
-  CloseHandle(thread);
 }
 
 }  // namespace zapproc

@@ -19,6 +19,7 @@
 #include "testing/paths.h"
 #include "testing/pixels.h"
 #include "testing/plugin_library.h"
+#include "testing/dialog_answerer.h"
 #include "testing/pump.h"
 #include "testing/settings.h"
 #include "core/regcall.h"
@@ -197,58 +198,12 @@ std::string TextOf(HWND w) {
   return buf;
 }
 
-// Answers the message boxes of this process from a second thread, one button per box in order,
-// and keeps what each box said.
-class BoxAnswerer {
- public:
-  explicit BoxAnswerer(std::vector<int> answers) : answers_(std::move(answers)), thread_([this] { Run(); }) {}
-  ~BoxAnswerer() {
-    stop_ = true;
-    thread_.join();
-  }
-  std::vector<std::string> Texts() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return texts_;
-  }
-  std::string Title(std::size_t i) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return i < titles_.size() ? titles_[i] : "";
-  }
-  std::size_t Answered() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return texts_.size();
-  }
-
- private:
-  void Run() {
-    std::size_t next = 0;
-    while (!stop_) {
-      HWND box = FindOwnWindow("#32770");
-      if (box && next < answers_.size()) {
-        std::string text;
-        for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-          char cls[32] = "";
-          GetClassNameA(c, cls, sizeof cls);
-          if (!_stricmp(cls, "Static") && TextOf(c).size() > text.size()) text = TextOf(c);
-        }
-        {
-          std::lock_guard<std::mutex> lock(mutex_);
-          texts_.push_back(text);
-          titles_.push_back(TextOf(box));
-        }
-        const int id = answers_[next++];
-        PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
-        for (int i = 0; i < 1000 && IsWindow(box) && !stop_; ++i) Sleep(5);
-      }
-      Sleep(5);
-    }
-  }
-  std::vector<int> answers_;
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::vector<std::string> texts_, titles_;
-  std::thread thread_;
-};
+// One message box per button, answered in order.
+std::vector<quarnel::testing::DialogStep> Presses(std::initializer_list<int> buttons) {
+  std::vector<quarnel::testing::DialogStep> steps;
+  for (int b : buttons) steps.push_back(quarnel::testing::Expect().Press(b));
+  return steps;
+}
 
 // Opens the plug-in's pop-up menu the way a right click does and hands back its menu handle
 // (a second thread reads it from the open menu and closes the menu again).
@@ -481,7 +436,7 @@ TEST_F(Zapproc, KillFromDropDownEndsOnlyTheChosenProcess) {
   Select(entry);
 
   {
-    BoxAnswerer no({IDNO});
+    DialogAnswerer no(Presses({IDNO}));
     PressKillButton(9, 9);
     ASSERT_TRUE(PumpUntil([&] { return no.Answered() == 1; }));
     PumpUntil([&] { return !FindOwnWindow("#32770"); });
@@ -489,7 +444,7 @@ TEST_F(Zapproc, KillFromDropDownEndsOnlyTheChosenProcess) {
     EXPECT_TRUE(victim.Running()) << "No ends nothing";
     EXPECT_FALSE(EntryOf(victim.pid(), Entries()).empty());
   }
-  BoxAnswerer yes({IDYES});
+  DialogAnswerer yes(Presses({IDYES}));
   PressKillButton(9, 9);
   ASSERT_TRUE(victim.WaitEnded());
   EXPECT_EQ(victim.ExitCode(), 0u) << "terminated with exit code 0";
@@ -503,7 +458,7 @@ TEST_F(Zapproc, KillButtonDoesNothingReleasedOutsideOrWithNothingSelected) {
   Target victim("--hidden");
   Start();
   const std::string entry = RefreshUntilListed(victim.pid());
-  BoxAnswerer answerer({IDYES, IDYES});
+  DialogAnswerer answerer({});  // any box fails the test
 
   SendMessageA(combo, CB_SETCURSEL, WPARAM(-1), 0);
   PressKillButton(9, 9);
@@ -528,7 +483,7 @@ TEST_F(Zapproc, EntryOfAnExitedProcessGivesCannotTerminate) {
   Select(entry);
   gone.Kill();
 
-  BoxAnswerer answerer({IDYES, IDOK});
+  DialogAnswerer answerer(Presses({IDYES, IDOK}));
   PressKillButton(9, 9);
   ASSERT_TRUE(PumpUntil([&] { return answerer.Answered() == 2 && !FindOwnWindow("#32770"); }));
   EXPECT_EQ(answerer.Texts()[1], "Cannot terminate \"zaptarget.exe\"");
@@ -545,7 +500,7 @@ TEST_F(Zapproc, EntryWhoseNumberNowNamesAnotherProgramEndsNothing) {
   SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(stale.c_str()));
   Select(stale);
 
-  BoxAnswerer answerer({IDYES, IDOK});
+  DialogAnswerer answerer(Presses({IDYES, IDOK}));
   PressKillButton(9, 9);
   ASSERT_TRUE(PumpUntil([&] { return answerer.Answered() == 2 && !FindOwnWindow("#32770"); }));
   EXPECT_EQ(answerer.Texts()[0], "Are you sure you want to terminate \"notepad.exe\"?");
@@ -577,7 +532,7 @@ TEST_F(Zapproc, KillFromTheProcessesMenuInTheIconLook) {
 
   const UINT id = ItemId(processes, EntryOf(victim.pid(), Entries()));
   ASSERT_NE(id, 0u);
-  BoxAnswerer yes({IDYES});
+  DialogAnswerer yes(Presses({IDYES}));
   SendMessageA(main, WM_COMMAND, id, 0);
   ASSERT_TRUE(victim.WaitEnded());
   EXPECT_EQ(yes.Texts().at(0), "Are you sure you want to terminate \"zaptarget.exe\"?");
@@ -589,7 +544,7 @@ TEST_F(Zapproc, KillFromTheProcessesMenuInTheIconLook) {
   }));
 
   // The header item names no process: choosing it ends nothing and asks nothing.
-  BoxAnswerer none({IDYES});
+  DialogAnswerer none({});
   SendMessageA(main, WM_COMMAND, GetMenuItemID(Submenu(menu, "&Processes"), 0), 0);
   PumpFor(100);
   EXPECT_EQ(none.Answered(), 0u);
@@ -663,14 +618,14 @@ TEST_F(Zapproc, TaskCommandsMinimiseRestoreAndClose) {
   EXPECT_TRUE(PumpUntil([&] { return IsZoomed(w) != FALSE; }));
 
   {
-    BoxAnswerer no({IDNO});
+    DialogAnswerer no(Presses({IDNO}));
     SendMessageA(main, WM_COMMAND, command("&Close"), 0);
     ASSERT_EQ(no.Texts().size(), 1u);
     EXPECT_EQ(no.Texts()[0], "Are you sure you want to close \"zap task\"?");
     PumpFor(100);
     EXPECT_TRUE(app.Running());
   }
-  BoxAnswerer yes({IDYES});
+  DialogAnswerer yes(Presses({IDYES}));
   const UINT close = command("&Close");
   SendMessageA(main, WM_COMMAND, close, 0);
   ASSERT_TRUE(app.WaitEnded());
@@ -686,7 +641,7 @@ TEST_F(Zapproc, ClosingAWindowThatIsGoneSaysCannotClose) {
   HMENU commands = Submenu(Submenu(GrabPopupMenu(main), "&Tasks"), "zap gone");
   ASSERT_NE(commands, nullptr);
   app.Kill();
-  BoxAnswerer answerer({IDYES, IDOK});
+  DialogAnswerer answerer(Presses({IDYES, IDOK}));
   SendMessageA(main, WM_COMMAND, ItemId(commands, "&Close"), 0);
   ASSERT_EQ(answerer.Texts().size(), 2u);
   EXPECT_EQ(answerer.Texts()[1], "Cannot close \"zap gone\"");
@@ -696,7 +651,7 @@ TEST_F(Zapproc, ClosingAWindowThatIsGoneSaysCannotClose) {
 TEST_F(Zapproc, NewTaskOpensTheRunDialog) {
   Start();
   HMENU menu = GrabPopupMenu(main);
-  BoxAnswerer cancel({IDCANCEL});
+  DialogAnswerer cancel(Presses({IDCANCEL}));
   SendMessageA(main, WM_COMMAND, ItemId(menu, "New Task (&Run)..."), 0);
   ASSERT_EQ(cancel.Answered(), 1u) << "a dialog came up and was cancelled";
   EXPECT_TRUE(IsWindow(main));
