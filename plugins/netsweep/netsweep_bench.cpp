@@ -43,24 +43,25 @@ std::string BigNetwork() {
   return t;
 }
 
+struct PanelSearch {
+  const wchar_t* text;
+  HWND found;
+};
+
+BOOL CALLBACK MatchPanelText(HWND w, LPARAM lp) {
+  auto* s = reinterpret_cast<PanelSearch*>(lp);
+  wchar_t t[64] = L"";
+  GetWindowTextW(w, t, 64);
+  if (!wcscmp(t, s->text)) {
+    s->found = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 HWND PanelByText(HWND parent, const wchar_t* text) {
-  struct S {
-    const wchar_t* text;
-    HWND found;
-  } s{text, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND w, LPARAM lp) -> BOOL {
-        auto* s = reinterpret_cast<S*>(lp);
-        wchar_t t[64] = L"";
-        GetWindowTextW(w, t, 64);
-        if (!wcscmp(t, s->text)) {
-          s->found = w;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&s));
+  PanelSearch s{text, nullptr};
+  EnumChildWindows(parent, &MatchPanelText, reinterpret_cast<LPARAM>(&s));
   return s.found;
 }
 
