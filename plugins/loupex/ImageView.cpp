@@ -52,7 +52,7 @@ class TImageView::LensMark : public quarnel::win::Window {
 };
 
 TImageView::TImageView() = default;
-TImageView::~TImageView() = default;
+TImageView::~TImageView() { ReleaseCanvas(); }
 
 void TImageView::CreateIn(HWND parent, int left, int top, int width, int height) {
   quarnel::win::WindowSpec spec;
@@ -128,29 +128,39 @@ Rect TImageView::Measurement() const {
 HWND TImageView::LensWindow() const { return lens_ ? lens_->hwnd() : nullptr; }
 bool TImageView::LensShown() const { return lens_ && lens_->Visible(); }
 
+void TImageView::ReleaseCanvas() {
+  if (!canvas_) return;
+  SelectObject(canvas_, canvas_old_);
+  DeleteDC(canvas_);
+  canvas_ = nullptr;
+}
+
 const quarnel::fx::DibBitmap& TImageView::Compose() {
   const Size view = ClientSize();
-  if (buffer_.width() != view.cx || buffer_.height() != view.cy) buffer_ = quarnel::fx::DibBitmap(view.cx, view.cy);
-  if (buffer_.empty()) return buffer_;
-  const int z = zoom_;
-  {
-    quarnel::fx::DibBitmap::Canvas canvas(buffer_);
-    HDC screen = GetDC(nullptr);
-    if (z == 1) {
-      BitBlt(canvas.dc(), 0, 0, view.cx, view.cy, screen, left_, top_, SRCCOPY);
-    } else {
-      // Plain pixel replication of the whole source pixels from the top-left corner; the last
-      // row and column are cut by the bitmap's edge.
-      const Size src = SourceExtent(view, z);
-      SetStretchBltMode(canvas.dc(), COLORONCOLOR);
-      StretchBlt(canvas.dc(), 0, 0, src.cx * z, src.cy * z, screen, left_, top_, src.cx, src.cy, SRCCOPY);
-    }
-    ReleaseDC(nullptr, screen);
+  if (buffer_.width() != view.cx || buffer_.height() != view.cy) {
+    ReleaseCanvas();
+    buffer_ = quarnel::fx::DibBitmap(view.cx, view.cy);
   }
-  if (GridShown(draw_grid_, z)) WriteGrid(buffer_.Pixels(), z);
+  if (buffer_.empty()) return buffer_;
+  if (!canvas_) {
+    canvas_ = CreateCompatibleDC(nullptr);
+    canvas_old_ = SelectObject(canvas_, buffer_.handle());
+    SetStretchBltMode(canvas_, COLORONCOLOR);
+  }
+  const int z = zoom_;
+  HDC screen = GetDC(nullptr);
+  if (z == 1) {
+    BitBlt(canvas_, 0, 0, view.cx, view.cy, screen, left_, top_, SRCCOPY);
+  } else {
+    // Plain pixel replication of whole source pixels from the top-left corner; the last row and
+    // column are cut by the bitmap's edge.
+    const Size src = SourceExtent(view, z);
+    StretchBlt(canvas_, 0, 0, src.cx * z, src.cy * z, screen, left_, top_, src.cx, src.cy, SRCCOPY);
+  }
+  ReleaseDC(nullptr, screen);
+  if (GridShown(draw_grid_, z)) WriteGrid(buffer_.Pixels(), z);  // Pixels() waits for GDI first
   if (measure_ != Measure::None || border_style_ == BorderStyle::Single) {
-    quarnel::fx::DibBitmap::Canvas canvas(buffer_);
-    HDC dc = canvas.dc();
+    HDC dc = canvas_;
     Selected brush(dc, GetStockObject(NULL_BRUSH));
     if (measure_ != Measure::None) {
       const Rect f = MeasureFrame(start_, end_, z);
@@ -166,7 +176,13 @@ const quarnel::fx::DibBitmap& TImageView::Compose() {
       Rectangle(dc, 0, 0, view.cx, view.cy);
     }
   }
+  GdiFlush();
   return buffer_;
+}
+
+void TImageView::Paint(HDC dc) {
+  Compose();
+  if (canvas_) BitBlt(dc, 0, 0, buffer_.width(), buffer_.height(), canvas_, 0, 0, SRCCOPY);
 }
 
 void TImageView::OnButtonDown(UINT msg, WPARAM wp, LPARAM lp) {
@@ -268,12 +284,12 @@ LRESULT TImageView::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd(), &ps);
-      Compose().Draw(dc, 0, 0);
+      Paint(dc);
       EndPaint(hwnd(), &ps);
       return 0;
     }
     case WM_PRINTCLIENT:
-      Compose().Draw(reinterpret_cast<HDC>(wp), 0, 0);
+      Paint(reinterpret_cast<HDC>(wp));
       return 0;
     case WM_TIMER:
       if (wp == kRefreshTimer) {
@@ -313,6 +329,7 @@ LRESULT TImageView::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DESTROY:
       KillTimer(hwnd(), kRefreshTimer);
       lens_.reset();
+      ReleaseCanvas();
       break;
   }
   return Window::HandleMessage(msg, wp, lp);

@@ -64,6 +64,7 @@ class TImageView : public quarnel::win::Window {
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
+  void Paint(HDC dc);
   enum class Drag { None, Lens, Measure };
   enum class Measure { None, Running, Done };
   Size ClientSize() const;
@@ -86,6 +87,10 @@ class TImageView : public quarnel::win::Window {
   COLORREF border_color_ = RGB(0, 0, 0);
   loupex::BorderStyle border_style_ = loupex::BorderStyle::None;
   quarnel::fx::DibBitmap buffer_;
+  // A memory DC with buffer_ selected, kept between paints.
+  HDC canvas_ = nullptr;
+  HGDIOBJ canvas_old_ = nullptr;
+  void ReleaseCanvas();
 
   Drag drag_ = Drag::None;
   Measure measure_ = Measure::None;

@@ -232,12 +232,18 @@ void TMainWnd::updatezoomTimer() {
 }
 
 void TMainWnd::UpdateVals(POINT pt, bool force) {
-  const bool inside = PointerInside(zoom.hwnd());
+  const bool inside = PointerInside(zoom.hwnd(), pt);
   if (inside == zoom.Visible()) {
     ShowWindow(zoom.hwnd(), inside ? SW_HIDE : SW_SHOWNA);
     ShowWindow(panDetach.hwnd(), inside ? SW_SHOWNA : SW_HIDE);
   }
-  if (!force && have_current_) return;
+  // The readouts follow at most every 50 ms: a person cannot read them faster, and each change
+  // repaints the colour panel.
+  if (force) readout_stale_ = true;
+  const ULONGLONG now = GetTickCount64();
+  if (have_current_ && (!readout_stale_ || now - last_readout_ < 50)) return;
+  last_readout_ = now;
+  readout_stale_ = false;
   const quarnel::Color c = ScreenPixel(pt);
   if (have_current_ && c == current_) return;
   current_ = c;

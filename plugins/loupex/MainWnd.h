@@ -96,6 +96,8 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   int rest_ticks_ = 0;
   quarnel::Color current_ = 0;
   bool have_current_ = false;
+  ULONGLONG last_readout_ = 0;
+  bool readout_stale_ = true;
 };
 
 // Process-wide colour scheme copy, filled by LoadSettings.

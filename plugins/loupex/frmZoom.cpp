@@ -221,7 +221,7 @@ void TfrmZoom::FollowPointer(POINT pt, bool repaint) {
   // A lens roving over the screen points the view itself.
   if (!zoomview.Dragging()) zoomview.SetScreenPos(pt.x, pt.y);
   if (repaint) zoomview.Repaint();
-  if (PointerInside(hwnd())) {
+  if (PointerInside(hwnd(), pt)) {
     SetStatus("loupex");
     ShowView(false);
   } else {

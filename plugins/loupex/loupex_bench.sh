@@ -27,7 +27,7 @@ hz=$(getconf CLK_TCK)
 # The session's own wineserver: the one working in this prefix's server folder.
 server_dir=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
 server=""
-for p in $(pgrep -x wineserver); do
+for p in $(pgrep wineserver); do
   case $(readlink "/proc/$p/cwd" 2>/dev/null) in */"$server_dir") server=$p ;; esac
 done
 [ -n "$server" ] || { echo "loupex_bench: no wineserver for this session" >&2; exit 1; }

@@ -17,10 +17,11 @@ quarnel::Color ScreenPixel(POINT p) {
   return c == CLR_INVALID ? 0 : quarnel::Color(c & 0x00FFFFFF);
 }
 
-bool PointerInside(HWND window) {
+bool PointerInside(HWND window) { return PointerInside(window, PointerPos()); }
+
+bool PointerInside(HWND window, POINT p) {
   RECT r;
   if (!window || !GetWindowRect(window, &r)) return false;
-  const POINT p = PointerPos();
   return p.x > r.left && p.x < r.right && p.y > r.top && p.y < r.bottom;
 }
 

@@ -9,13 +9,23 @@ Size SourceExtent(Size view, int zoom) {
   return {(std::max(view.cx, 0) + zoom - 1) / zoom, (std::max(view.cy, 0) + zoom - 1) / zoom};
 }
 
+namespace {
+// A colour as the 32-bit word of a pixel in memory: blue, green, red, fourth byte 0.
+std::uint32_t PixelWord(fx::Rgb c) {
+  return (c >> 16 & 0xFF) | (c & 0xFF00) | (c & 0xFF) << 16;
+}
+}  // namespace
+
 void WriteGrid(fx::PixelView p, int zoom) {
   if (p.empty() || zoom < 1) return;
-  for (int y = 0; y < p.height; y += zoom)
-    for (int x = 0; x < p.width; ++x) p.Set(x, y, (x & 1) ? kGridDark : kGridLight);
+  const std::uint32_t light = PixelWord(kGridLight), dark = PixelWord(kGridDark);
   for (int y = 0; y < p.height; ++y) {
-    const fx::Rgb c = (y & 1) ? kGridDark : kGridLight;
-    for (int x = 0; x < p.width; x += zoom) p.Set(x, y, c);
+    auto* row = reinterpret_cast<std::uint32_t*>(p.Row(y));
+    if (y % zoom == 0)
+      for (int x = 0; x < p.width; ++x) row[x] = (x & 1) ? dark : light;
+    // Vertical lines come last, so their own parity wins where they cross a row.
+    const std::uint32_t c = (y & 1) ? dark : light;
+    for (int x = 0; x < p.width; x += zoom) row[x] = c;
   }
 }
 
