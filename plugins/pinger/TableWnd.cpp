@@ -37,13 +37,17 @@ constexpr COLORREF kStateColors[4] = {RGB(160, 160, 160), RGB(0, 176, 0), RGB(20
 
 const char kFilter[] = "Echo Watch - IP List\0*.ipl\0";
 
-DWORD WINAPI AwaitEcho(LPVOID context) {
+// The waiting thread: one echo at a time, handed over through `arm`.
+DWORD WINAPI AwaitEchoes(LPVOID context) {
   const auto* c = static_cast<const EchoWaitContext*>(context);
-  const HANDLE handles[2] = {c->echo, c->stop};
-  const DWORD r = WaitForMultipleObjects(2, handles, FALSE, c->timeout_ms);
-  if (r == WAIT_OBJECT_0 || r == WAIT_TIMEOUT)
+  for (;;) {
+    const HANDLE next[2] = {c->arm, c->quit};
+    if (WaitForMultipleObjects(2, next, FALSE, INFINITE) != WAIT_OBJECT_0) return 0;
+    const HANDLE echo[2] = {c->echo, c->quit};
+    const DWORD r = WaitForMultipleObjects(2, echo, FALSE, c->timeout_ms);
+    if (r != WAIT_OBJECT_0 && r != WAIT_TIMEOUT) return 0;
     PostMessageA(c->window, TtableWnd::kEchoDone, c->generation, r == WAIT_TIMEOUT ? 1 : 0);
-  return 0;
+  }
 }
 
 bool SameNoCase(const std::string& a, const char* b) {
@@ -100,8 +104,8 @@ TtableWnd::TtableWnd() : echo_(EchoForThisRun()), resolver_(ResolverForThisRun()
   Create(spec);
   if (!hwnd()) throw std::runtime_error("list window not created");
   wait_context_.window = hwnd();
-  stop_wait_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  wait_context_.stop = stop_wait_;
+  wait_context_.arm = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  wait_context_.quit = CreateEventA(nullptr, TRUE, FALSE, nullptr);
 
   btnMode = MakeControl("BUTTON", "Online Mode", BS_OWNERDRAW | WS_TABSTOP, ids::kMode);
   lbHosts = MakeControl("LISTBOX", "",
@@ -144,10 +148,16 @@ TtableWnd::TtableWnd() : echo_(EchoForThisRun()), resolver_(ResolverForThisRun()
 }
 
 TtableWnd::~TtableWnd() {
-  WithdrawWait();
+  // No code of the waiting thread may run once the library goes: end it and wait for that.
+  if (waiter_) {
+    SetEvent(wait_context_.quit);
+    WaitForSingleObject(waiter_, INFINITE);
+    CloseHandle(waiter_);
+  }
   if (running_) echo_->Cancel();
   running_ = false;
-  if (stop_wait_) CloseHandle(stop_wait_);
+  for (HANDLE h : {wait_context_.arm, wait_context_.quit})
+    if (h) CloseHandle(h);
 }
 
 HWND TtableWnd::MakeControl(const char* cls, const char* caption, DWORD style, int id) {
@@ -271,7 +281,8 @@ void TtableWnd::FillList() {
   const int selected = SelectedEntry();
   SendMessageA(lbHosts, WM_SETREDRAW, FALSE, 0);
   SendMessageA(lbHosts, LB_RESETCONTENT, 0, 0);
-  for (int entry : VisibleRows(IPList, OnlineMode)) {
+  shown_ = VisibleRows(IPList, OnlineMode);
+  for (int entry : shown_) {
     const LRESULT row = SendMessageA(lbHosts, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(IPList.Items[entry].Name.c_str()));
     // The row keeps its entry's index: names need not be unique.
     SendMessageA(lbHosts, LB_SETITEMDATA, WPARAM(row), entry);
@@ -563,31 +574,26 @@ void TtableWnd::NextHost() {
         continue;
       }
     }
+    if (!waiter_)
+      waiter_ = CreateThread(nullptr, 64 * 1024, AwaitEchoes, &wait_context_, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     wait_context_.echo = echo_->Start(tip.IP, DWORD(tip.Timeout));
     wait_context_.generation = generation_;
     wait_context_.timeout_ms = DWORD(tip.Timeout) + kGraceMs;
-    ResetEvent(stop_wait_);
-    if ((wait_ = CreateThread(nullptr, 64 * 1024, AwaitEcho, &wait_context_, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr)))
+    if (waiter_) {
+      waiting_ = true;
+      SetEvent(wait_context_.arm);
       return;  // EchoDone goes on
+    }
     echo_->Cancel();
     ApplyReply(current_, EchoReply{});
   }
   FinishRun();
 }
 
-void TtableWnd::WithdrawWait() {
-  if (!wait_) return;
-  // The thread ends at once when told to, or has ended already after posting; either way no
-  // code of it runs after this, and the echo's event may be closed.
-  SetEvent(stop_wait_);
-  WaitForSingleObject(wait_, INFINITE);
-  CloseHandle(wait_);
-  wait_ = nullptr;
-}
-
 void TtableWnd::EchoDone(unsigned generation, bool timed_out) {
-  if (!running_ || generation != generation_ || !wait_) return;
-  WithdrawWait();
+  // The thread posted this after its wait ended: it holds no handle of the echo any more.
+  if (!running_ || generation != generation_ || !waiting_) return;
+  waiting_ = false;
   EchoReply reply;
   if (timed_out) {
     echo_->Cancel();
@@ -605,12 +611,18 @@ void TtableWnd::ApplyReply(int entry, const EchoReply& reply) {
   // with one address are each marked by their own echo.
   if (reply.type == ReplyType::EchoReply) {
     IPList.Items[entry].State = kReplied;
-    FillList();
-    if (OnlineMode) DoLayout();
+    if (VisibleRows(IPList, OnlineMode) != shown_) {
+      FillList();
+      if (OnlineMode) DoLayout();
+    } else if (const int row = RowOf(shown_, entry); row >= 0) {
+      // The same rows: only this one's picture changes.
+      RECT r;
+      if (SendMessageA(lbHosts, LB_GETITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&r)) != LB_ERR)
+        InvalidateRect(lbHosts, &r, FALSE);
+    }
   }
-  const auto rows = VisibleRows(IPList, OnlineMode);
+  const auto& rows = shown_;
   if (auto fill = ProgressFill(layout_.list_height, int(rows.size()), RowOf(rows, entry))) progress.SetFill(*fill);
-  InvalidateRect(lbHosts, nullptr, FALSE);
 }
 
 void TtableWnd::FinishRun() {

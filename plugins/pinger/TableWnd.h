@@ -2,7 +2,7 @@
 // The host list window: the owner-drawn list of hosts with their state pictures, the progress
 // strip, "Add" and "Ping", and the list panel with the list file commands.
 //
-// A ping run never blocks the thread: each echo is started and its event handed to a short-lived
+// A ping run never blocks the thread: each echo is started and its event handed to the window's
 // waiting thread, which posts kEchoDone back here when the reply is in or the time is up. The bar
 // and this window keep painting and answering between hosts, and closing the plug-in mid-run only
 // has to stop and join that one thread. (The system's wait pool would do the waiting as well, but
@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "echo.h"
 #include "ip_list.h"
@@ -33,13 +34,14 @@ class TProgress : public quarnel::win::GraphicControl {
   int fill_ = 0;
 };
 
-// What the waiting thread needs: the echo's event, its own stop event, how long, whom to tell.
+// What the waiting thread needs: the echo's event, how long, whom to tell; set before `arm` is
+// signalled. `quit` ends the thread, and the wait in hand with it.
 struct EchoWaitContext {
   HWND window;
   unsigned generation;
   HANDLE echo;
-  HANDLE stop;
   DWORD timeout_ms;
+  HANDLE arm, quit;
 };
 
 // Shows a message owned by `owner` under the plug-in's name.
@@ -111,8 +113,8 @@ class TtableWnd : public quarnel::win::Form {
   void EchoDone(unsigned generation, bool timed_out);
   void ApplyReply(int entry, const EchoReply& reply);
   void FinishRun();
-  void WithdrawWait();
 
+  std::vector<int> shown_;  // the entries the list box shows, row by row
   std::string list_name_ = "New List";
   bool panel_shown_ = false;
   bool animating_ = false;
@@ -127,8 +129,8 @@ class TtableWnd : public quarnel::win::Form {
   bool running_ = false;
   int current_ = -1;
   unsigned generation_ = 0;
-  HANDLE wait_ = nullptr;       // the waiting thread
-  HANDLE stop_wait_ = nullptr;  // tells it to give up
+  HANDLE waiter_ = nullptr;  // the waiting thread, started with the first run
+  bool waiting_ = false;     // an echo is in its hands
   EchoWaitContext wait_context_{};
 };
 
