@@ -468,7 +468,7 @@ TEST_P(FlingDrop, LongPathsAndAThousandFiles) {
   FtpServer server;
   ASSERT_TRUE(server.started()) << server.Log();
   std::wstring deep = W(local_.path());
-  while (deep.size() < 280) {
+  while (deep.size() < 300) {
     deep += L"\\folder_with_a_long_name";
     CreateDirectoryW(deep.c_str(), nullptr);
   }
