@@ -16,6 +16,7 @@
 #include "core/color_text.h"
 #include "plugin/quarnapi.h"
 #include "testing/debug_log.h"
+#include "testing/dialog_answerer.h"
 #include "testing/fake_slot.h"
 #include "testing/paths.h"
 #include "testing/pixels.h"
@@ -160,6 +161,16 @@ HWND Child(HWND parent, const char* cls, int index = 0) {
   HWND h = nullptr;
   for (int i = 0; i <= index; ++i) h = FindWindowExA(parent, h, cls, nullptr);
   return h;
+}
+
+// Chooses item `index` of the next pop-up menu with the keyboard, from outside its loop.
+std::thread ChooseMenuItem(int index) {
+  return std::thread([index] {
+    for (int i = 0; i < 300 && !IsWindowVisible(FindWindowA("#32768", nullptr)); ++i) Sleep(10);
+    std::vector<WORD> keys(std::size_t(index + 1), VK_DOWN);
+    keys.push_back(VK_RETURN);
+    for (WORD k : keys) Keys({k});
+  });
 }
 
 // A control of a window by its id, at any depth (the settings window keeps its controls on pages).
@@ -404,7 +415,32 @@ TEST_F(Loupex, StrayHotKeyTextsRegisterNothing) {
   DestroyWindow(holder);
 }
 
+TEST_F(Loupex, AboutFromTheTilesMenu) {
+  DialogAnswerer answerer({Expect("About loupex").Press(IDOK)});
+  std::thread chooser = ChooseMenuItem(1);  // "About"
+  SendMessageA(tile, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tile), MAKELPARAM(20, 20));
+  chooser.join();
+  EXPECT_TRUE(answerer.WaitAll());
+  ASSERT_EQ(answerer.Answered(), 1u);
+  EXPECT_NE(answerer.Seen(0).Text().find("3.0.0.0"), std::string::npos) << answerer.Seen(0).Text();
+}
+
 // ---- the big window --------------------------------------------------------------------------
+
+TEST_F(Loupex, BigViewHidesOnlyWithThePointerStrictlyInside) {
+  HWND big = OpenBig();
+  ASSERT_TRUE(big);
+  RECT r;
+  GetWindowRect(big, &r);
+  MoveTo(r.left, r.top + 50);  // on the edge: outside
+  EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(BigView()) != FALSE; }));
+  PumpFor(100);
+  EXPECT_TRUE(IsWindowVisible(BigView()));
+  MoveTo(r.left + 1, r.top + 50);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(BigView()); }));
+  MoveTo(r.left - 1, r.top + 50);
+  EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(BigView()) != FALSE; }));
+}
 
 TEST_F(Loupex, BigWindowOpensWithItsStoredLook) {
   SaveSettingA("loupex", "Gen_ZoomTrans", "300");
@@ -556,16 +592,6 @@ TEST_F(Loupex, SettingsWriteSizesAsTheirValueLabels) {
 }
 
 // ---- colour picker ---------------------------------------------------------------------------
-
-// Chooses item `index` of the next pop-up menu with the keyboard, from outside its loop.
-std::thread ChooseMenuItem(int index) {
-  return std::thread([index] {
-    for (int i = 0; i < 300 && !IsWindowVisible(FindWindowA("#32768", nullptr)); ++i) Sleep(10);
-    std::vector<WORD> keys(std::size_t(index + 1), VK_DOWN);
-    keys.push_back(VK_RETURN);
-    for (WORD k : keys) Keys({k});
-  });
-}
 
 TEST_F(Loupex, PickerStoresDraggedSwatchAndCopiesReadouts) {
   ColourWindow red(700, 100, 20, 20, [](int, int) { return RGB(255, 0, 0); });
