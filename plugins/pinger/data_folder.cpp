@@ -2,17 +2,12 @@
 
 #include <windows.h>
 
+#include "plugin/host_data.h"
+
 namespace pinger {
 
 std::string DataFolder() {
-  char exe[MAX_PATH * 2];
-  const DWORD n = GetModuleFileNameA(nullptr, exe, sizeof exe);
-  std::string folder(exe, n);
-  folder.erase(folder.find_last_of("\\/") + 1);
-  for (const char* part : {"Plugins\\", "Echo Watch\\"}) {
-    folder += part;
-    CreateDirectoryA(folder.c_str(), nullptr);
-  }
+  const std::string folder = quarnel::plugin::HostDataFolder("Echo Watch");
   const std::string clear = folder + "clear.dat";
   HANDLE f = CreateFileA(clear.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                          nullptr);

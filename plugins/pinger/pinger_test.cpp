@@ -16,10 +16,12 @@
 #include "control_ids.h"
 #include "fake_echo.h"
 #include "ip_list.h"
+#include "entry_texts.h"
 #include "list_file.h"
 #include "plugin/quarnapi.h"
 #include "table_layout.h"
 #include "testing/debug_log.h"
+#include "testing/dialog_answerer.h"
 #include "testing/fake_slot.h"
 #include "testing/module_contract.h"
 #include "testing/paths.h"
@@ -526,6 +528,99 @@ TEST_F(Pinger, AddWindowFieldsClearEachOther) {
   Click(add, ids::kClose);
   EXPECT_FALSE(IsWindowVisible(add));
   EXPECT_EQ(Text(ip), "");
+}
+
+// ---- the list panel's dialogs and the messages ---------------------------------------------------------------
+
+TEST_F(Pinger, SaveOpenAndClearThroughTheDialogs) {
+  OnlineMode(false);
+  UseList(ListText({Host("a", "127.0.0.1"), Host("b", "127.0.0.2")}));
+  OpenTable();
+  Click(table, ids::kStrip);
+  {
+    DialogAnswerer answerer({Expect("Save Ping List").FileName(dir / "saved").Press(IDOK)});
+    Click(table, ids::kSave);
+    EXPECT_TRUE(answerer.WaitAll());
+  }
+  EXPECT_EQ(ReadFile(dir / "saved.ipl"), ListText({Host("a", "127.0.0.1"), Host("b", "127.0.0.2")}));
+  EXPECT_EQ(RawSetting(kModule, "Current List"), dir / "saved.ipl");
+
+  WriteFile(dir / "other.ipl", ListText({Host("c", "127.0.0.1", 750)}));
+  {
+    DialogAnswerer answerer({Expect("Open Ping List").FileName(dir / "other.ipl").Press(IDOK)});
+    Click(table, ids::kOpen);
+    EXPECT_TRUE(answerer.WaitAll());
+  }
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"c"}));
+  EXPECT_EQ(RawSetting(kModule, "Current List"), dir / "other.ipl");
+
+  Click(table, ids::kClear);
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_EQ(RawSetting(kModule, "Current List"), DataFolder() + "\\clear.dat");
+  HWND add = reinterpret_cast<HWND>(lib->Call("Startadd"));
+  SetWindowTextA(GetDlgItem(add, ids::kName), "d");
+  SetWindowTextA(GetDlgItem(add, ids::kIP), "127.0.0.1");
+  Click(add, ids::kAddHost);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"d"}));
+  EXPECT_EQ(ReadFile(DataFolder() + "\\clear.dat"), "") << "a new list is not saved by itself";
+  EXPECT_EQ(ReadFile(dir / "other.ipl"), ListText({Host("c", "127.0.0.1", 750)}));
+}
+
+TEST_F(Pinger, BadListsAndFieldsAreReportedAndChangeNothing) {
+  CreateDirectoryA((dir / "folder.ipl").c_str(), nullptr);
+  SetRawSetting(kModule, "Current List", dir / "folder.ipl");  // a folder
+  {
+    DialogAnswerer answerer({Expect("Echo Watch").Press(IDOK)});
+    table = reinterpret_cast<HWND>(lib->Call("Starttable"));
+    EXPECT_TRUE(answerer.WaitAll());
+    EXPECT_EQ(answerer.Seen(0).Text(), "File access denied");
+  }
+  ASSERT_NE(table, nullptr) << "the window opens all the same";
+  list = GetDlgItem(table, ids::kList);
+  EXPECT_TRUE(Rows().empty());
+
+  HWND add = reinterpret_cast<HWND>(lib->Call("Startadd"));
+  const struct { const char *name, *ip, *timeout, *message; } cases[] = {
+      {"a", "127.0.0.1", "abc", "'abc' is not a valid integer value"},
+      {"a", "127.0.0.1", "", "'' is not a valid integer value"},
+      {"a", "127.0.0.1", "1234567890", "Error : the timeout must be 1 to 60000 ms"},
+      {"", "127.0.0.1", "100", "Error : name field is empty"},
+      {"a", "", "100", "Error : please enter IP or Hostname"},
+  };
+  for (const auto& c : cases) {
+    SetWindowTextA(GetDlgItem(add, ids::kName), c.name);
+    SetWindowTextA(GetDlgItem(add, ids::kIP), c.ip);
+    SetWindowTextA(GetDlgItem(add, ids::kTimeout), c.timeout);
+    DialogAnswerer answerer({Expect("Echo Watch").Press(IDOK)});
+    Click(add, ids::kAddHost);
+    EXPECT_TRUE(answerer.WaitAll());
+    EXPECT_EQ(answerer.Seen(0).Text(), c.message);
+    EXPECT_TRUE(Rows().empty()) << c.timeout;
+  }
+
+  // A list of 129 hosts: 128 read and a message; the 129th add refused.
+  TIPList many;
+  for (int i = 0; i < pinger::kMaxHosts; ++i) many.Add(Host("h", "127.0.0.1"));
+  WriteFile(dir / "many.ipl", pinger::FormatList(many) + ListText({Host("extra", "127.0.0.1")}));
+  Click(table, ids::kStrip);
+  {
+    DialogAnswerer answerer({Expect("Open Ping List").FileName(dir / "many.ipl").Press(IDOK),
+                             Expect("Echo Watch").Press(IDOK)});
+    Click(table, ids::kOpen);
+    EXPECT_TRUE(answerer.WaitAll());
+    EXPECT_EQ(answerer.Seen(1).Text(), pinger::kListCutText);
+  }
+  EXPECT_EQ(Rows().size(), 128u);
+  SetWindowTextA(GetDlgItem(add, ids::kName), "one more");
+  SetWindowTextA(GetDlgItem(add, ids::kIP), "127.0.0.1");
+  SetWindowTextA(GetDlgItem(add, ids::kTimeout), "100");
+  {
+    DialogAnswerer answerer({Expect("Echo Watch").Press(IDOK)});
+    Click(add, ids::kAddHost);
+    EXPECT_TRUE(answerer.WaitAll());
+    EXPECT_EQ(answerer.Seen(0).Text(), pinger::kListFullText);
+  }
+  EXPECT_EQ(Rows().size(), 128u);
 }
 
 // ---- closing ------------------------------------------------------------------------------------------------
