@@ -179,12 +179,16 @@ HWND Item(HWND window, int id) {
     int id;
     HWND found;
   } find{id, nullptr};
-  EnumChildWindows(window, [](HWND c, LPARAM p) {
-    auto* f = reinterpret_cast<Find*>(p);
-    if (GetDlgCtrlID(c) != f->id) return TRUE;
-    f->found = c;
-    return FALSE;
-  }, reinterpret_cast<LPARAM>(&find));
+  struct Visit {
+    // The system calls back in its own convention, which a lambda cannot carry on 32 bits.
+    static BOOL CALLBACK Child(HWND c, LPARAM p) {
+      auto* f = reinterpret_cast<Find*>(p);
+      if (GetDlgCtrlID(c) != f->id) return TRUE;
+      f->found = c;
+      return FALSE;
+    }
+  };
+  EnumChildWindows(window, &Visit::Child, reinterpret_cast<LPARAM>(&find));
   return find.found;
 }
 
@@ -639,8 +643,10 @@ TEST_F(Loupex, PickerStoresDraggedSwatchAndCopiesReadouts) {
 
 int ThreadWindowCount() {
   int n = 0;
-  EnumThreadWindows(GetCurrentThreadId(), [](HWND, LPARAM p) { return ++*reinterpret_cast<int*>(p), TRUE; },
-                    reinterpret_cast<LPARAM>(&n));
+  struct Visit {
+    static BOOL CALLBACK Count(HWND, LPARAM p) { return ++*reinterpret_cast<int*>(p), TRUE; }
+  };
+  EnumThreadWindows(GetCurrentThreadId(), &Visit::Count, reinterpret_cast<LPARAM>(&n));
   return n;
 }
 
