@@ -1,0 +1,149 @@
+// The character map through its real DLL in a real slot, with the real clipboard and fonts.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "testing/fake_slot.h"
+#include "testing/module_contract.h"
+#include "testing/plugin_library.h"
+#include "testing/pump.h"
+
+namespace {
+
+using namespace quarnel::testing;
+
+constexpr int kCell = 16;
+
+std::string TextOf(HWND w) {
+  char buf[256] = "";
+  GetWindowTextA(w, buf, sizeof buf);
+  return buf;
+}
+
+std::string ClipboardText() {
+  std::string text = "<nothing>";
+  if (!OpenClipboard(nullptr)) return "<clipboard busy>";
+  if (HANDLE h = GetClipboardData(CF_TEXT)) {
+    if (auto* p = static_cast<const char*>(GlobalLock(h))) text = p;
+    GlobalUnlock(h);
+  }
+  CloseClipboard();
+  return text;
+}
+
+void Click(HWND w, int x, int y) {
+  SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+HWND FindTable() { return FindWindowA("TtableWnd", nullptr); }
+
+class Glyphpick : public ::testing::Test {
+ protected:
+  void TearDown() override { map.CloseModule(); }
+  HWND Start(const FakeSlot& slot) {
+    HWND w = map.StartModuleEx(slot.hwnd());
+    EXPECT_NE(w, nullptr);
+    copy = FindWindowExA(w, nullptr, nullptr, "Copy");
+    show = FindWindowExA(w, nullptr, nullptr, "Show Table");
+    combo = FindWindowExA(w, nullptr, "ComboBox", nullptr);
+    EXPECT_TRUE(copy && show && combo);
+    return w;
+  }
+  HWND ShowTable() {
+    Click(show, 5, 5);
+    EXPECT_TRUE(PumpUntil([] { return FindTable() && IsWindowVisible(FindTable()); }, 3000));
+    return FindTable();
+  }
+  PluginLibrary map{"glyphpick.dll"};
+  HWND copy = nullptr, show = nullptr, combo = nullptr;
+};
+
+TEST_F(Glyphpick, ModuleContract) {
+  EXPECT_EQ(map.Call("StartModule"), 0);
+  FakeSlot first, second(0, 100);
+  ContractChecks checks;
+  checks.client = {130, 29};
+  checks.log_module = "CharTable";
+  ExpectModuleContract(map, first.hwnd(), second.hwnd(), checks);
+  EXPECT_EQ(FindTable(), nullptr) << "the table is made on demand and closed with the module";
+}
+
+TEST_F(Glyphpick, CellsSelectTheirCharacterForCopy) {
+  FakeSlot slot(300, 0);
+  HWND w = Start(slot);
+  HWND table = ShowTable();
+  ASSERT_NE(table, nullptr);
+  RECT client;
+  GetClientRect(table, &client);
+  EXPECT_EQ(client.right, 21 * kCell + 1);
+  EXPECT_EQ(client.bottom, 11 * kCell + 1);
+  EXPECT_TRUE(GetWindowLongPtrA(table, GWL_EXSTYLE) & WS_EX_TOPMOST);
+
+  HWND preview = ChildWindowFromPoint(w, POINT{10, 10});
+  const struct {
+    int column, row;
+    std::string preview, caption;
+  } cases[] = {
+      {0, 0, " ", "runeboard - 32"},                // the first cell: a blank
+      {1, 0, "!", "runeboard - 33"},
+      {12, 3, std::string(1, char(32 + 21 * 3 + 12)), "runeboard - 107"},
+      {13, 10, std::string(1, char(255)), "runeboard - 255"},  // the last character
+      {14, 10, "", "runeboard - 32"},               // an empty cell
+      {20, 10, "", "runeboard - 32"},
+  };
+  for (const auto& c : cases) {
+    Click(table, c.column * kCell + 8, c.row * kCell + 8);
+    EXPECT_EQ(TextOf(table), c.caption) << c.column << "," << c.row;
+    EXPECT_EQ(TextOf(preview), c.preview) << c.column << "," << c.row;
+    if (!c.preview.empty()) {
+      Click(copy, 5, 5);
+      EXPECT_EQ(ClipboardText(), c.preview) << c.column << "," << c.row;
+    }
+  }
+}
+
+TEST_F(Glyphpick, TheTableOpensBesideTheBarInsideTheWorkArea) {
+  RECT work;
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const struct {
+    const char* where;
+    int slot_x, slot_y;
+  } cases[] = {{"top", 400, 0}, {"bottom", 400, int(work.bottom) - 29}, {"left edge", 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    FakeSlot slot(c.slot_x, c.slot_y);
+    Start(slot);
+    HWND table = ShowTable();
+    ASSERT_NE(table, nullptr);
+    RECT r;
+    GetWindowRect(table, &r);
+    const int height = r.bottom - r.top;
+    // The bar window sits at (0, 0) of its slot, so P is the slot's own corner.
+    if (c.slot_y <= 128) {
+      EXPECT_EQ(r.top, c.slot_y + 32);
+    } else {
+      EXPECT_EQ(r.top, std::min(c.slot_y, int(work.bottom)) - height);
+    }
+    EXPECT_EQ(r.left, std::max(int(work.left), c.slot_x - 130));
+    map.CloseModule();
+  }
+}
+
+TEST_F(Glyphpick, TheTableOpensFirstWithoutTheBarWindow) {
+  EXPECT_EQ(map.Call("Starttable"), 1);
+  HWND table = FindTable();
+  ASSERT_NE(table, nullptr);
+  EXPECT_TRUE(IsWindowVisible(table));
+  Click(table, 8, 8);
+  EXPECT_EQ(TextOf(table), "runeboard - 32") << "selecting works with no preview to fill";
+  FakeSlot slot;
+  Start(slot);
+  HWND again = ShowTable();
+  EXPECT_EQ(again, table) << "the same table";
+}
+
+}  // namespace
