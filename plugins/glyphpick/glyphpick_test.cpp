@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <string>
 
+#include <set>
+#include <vector>
+
 #include "testing/fake_slot.h"
 #include "testing/module_contract.h"
+#include "testing/pixels.h"
 #include "testing/plugin_library.h"
 #include "testing/pump.h"
 
@@ -144,6 +148,62 @@ TEST_F(Glyphpick, TheTableOpensFirstWithoutTheBarWindow) {
   Start(slot);
   HWND again = ShowTable();
   EXPECT_EQ(again, table) << "the same table";
+}
+
+int CALLBACK AddFace(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM names) {
+  if (font->lfFaceName[0] != '@') reinterpret_cast<std::set<std::string>*>(names)->insert(font->lfFaceName);
+  return 1;
+}
+
+std::vector<DWORD> Snapshot(HWND w, RECT area) {
+  WindowPixels px(w);
+  std::vector<DWORD> bits;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) bits.push_back(px.At(x, y));
+  return bits;
+}
+
+TEST_F(Glyphpick, TheFontListHoldsTheInstalledFontsAndDrivesPreviewAndTable) {
+  std::set<std::string> installed;
+  HDC dc = GetDC(nullptr);
+  LOGFONTA all{};
+  all.lfCharSet = DEFAULT_CHARSET;
+  EnumFontFamiliesExA(dc, &all, AddFace, reinterpret_cast<LPARAM>(&installed), 0);
+  ReleaseDC(nullptr, dc);
+
+  FakeSlot slot(300, 0);
+  HWND w = Start(slot);
+  std::vector<std::string> listed;
+  const int count = int(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    char name[LF_FACESIZE + 1] = "";
+    SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(name));
+    listed.push_back(name);
+  }
+  EXPECT_EQ(listed, std::vector<std::string>(installed.begin(), installed.end())) << "each installed face once, sorted";
+  const LRESULT marlett = SendMessageA(combo, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>("Marlett"));
+  if (marlett == CB_ERR) GTEST_SKIP() << "no symbol font to tell the faces apart";
+  ASSERT_NE(SendMessageA(combo, CB_GETCURSEL, 0, 0), marlett) << "starts on another face";
+
+  HWND table = ShowTable();
+  const RECT cell_a{2 * kCell + 1, 3 * kCell + 1, 3 * kCell, 4 * kCell};  // "a", code 97
+  Click(table, 2 * kCell + 8, 3 * kCell + 8);
+  PumpFor(50);
+  HWND preview = ChildWindowFromPoint(w, POINT{10, 10});
+  const auto preview_before = Snapshot(preview, RECT{2, 2, 26, 26});
+  const auto table_before = Snapshot(table, cell_a);
+
+  SendMessageA(table, WM_CLOSE, 0, 0);
+  ASSERT_FALSE(IsWindowVisible(table));
+  SendMessageA(combo, CB_SETCURSEL, marlett, 0);
+  SendMessageA(w, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+  PumpFor(50);
+  EXPECT_EQ(TextOf(preview), "a") << "the preview keeps its character";
+  EXPECT_NE(Snapshot(preview, RECT{2, 2, 26, 26}), preview_before) << "drawn in the symbol font";
+
+  EXPECT_EQ(ShowTable(), table);
+  PumpFor(50);
+  EXPECT_NE(Snapshot(table, cell_a), table_before) << "the table shows the chosen face";
 }
 
 }  // namespace
