@@ -540,13 +540,15 @@ TEST(FlingUnload, CloseModuleMidTransferUnloadsCleanly) {
     lib.CloseModule();
     EXPECT_FALSE(IsWindow(form));
   }
-  // Every thread of the library has let it go.
+  // Every thread of the library has let it go. A transfer cut short can hold its file handle's
+  // close for Wine's own 30 s wait for the server's confirmation, on the worker, which keeps the
+  // library until then: allow for that wait, not less.
   EXPECT_TRUE(PumpUntil(
       [&] {
         HMODULE m = nullptr;
         return !GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, L"flingbox.dll", &m);
       },
-      10000));
+      45000));
   (void)module;
   EXPECT_FALSE(Exists(server / "slow.bin"));
   ClearSettings();

@@ -21,6 +21,7 @@
 #include "testing/paths.h"
 #include "testing/pixels.h"
 #include "testing/plugin_library.h"
+#include "testing/pointer.h"
 #include "testing/pump.h"
 #include "testing/settings.h"
 
@@ -215,6 +216,7 @@ class Loupex : public ::testing::Test {
   void TearDown() override {
     lib.CloseModule();
     ClearSettingsModule("loupex");
+    quarnel::testing::ParkPointer();
   }
 
   HWND TileView() const { return Child(Child(tile, "TColorPanel"), "TImageView"); }

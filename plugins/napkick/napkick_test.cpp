@@ -18,6 +18,7 @@
 #include "testing/paths.h"
 #include "testing/pixels.h"
 #include "testing/plugin_library.h"
+#include "testing/pointer.h"
 #include "testing/pump.h"
 #include "testing/settings.h"
 
@@ -110,6 +111,7 @@ class Launcher : public ::testing::Test {
     ClearSettingsModule("ColorScheme");
     SaveSettingA("ColorScheme", "WorkareaBack", "$00800000");
     SetEnvironmentVariableA(kRecordVariable, record_file.c_str());
+    ParkPointer();  // keyboard menu tests: no hot-tracking under a pointer left by another test
   }
   void TearDown() override {
     plugin.CloseModule();

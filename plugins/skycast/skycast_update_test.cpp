@@ -14,6 +14,7 @@
 #include "testing/http_server.h"
 #include "testing/paths.h"
 #include "testing/plugin_library.h"
+#include "testing/pointer.h"
 #include "testing/pump.h"
 #include "testing/settings.h"
 
@@ -138,6 +139,7 @@ class SkycastUpdate : public ::testing::Test {
  protected:
   void SetUp() override {
     ClearSettingsModule(kModule);
+    ParkPointer();  // the hint follows the real pointer too
     ASSERT_TRUE(server_.started());
     SetRawSetting(kModule, "PortalURL", Base());
     SetRawSetting(kModule, "TranslatorURL", Base());
