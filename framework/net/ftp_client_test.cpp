@@ -265,7 +265,8 @@ TEST(TQuarnFTP, ReportsProgressOnTheCallersThreadAndAbortEndsATransfer) {
   };
   ULONGLONG start = GetTickCount64();
   EXPECT_FALSE(ftp.PutFile(W(local / "slow.bin"), L"slow.bin"));
-  EXPECT_LT(GetTickCount64() - start, 20000u);
+  // Sooner than the whole transfer would take; the cut itself may wait out Wine's 30 s close.
+  EXPECT_LT(GetTickCount64() - start, 36000u);
   EXPECT_TRUE(on_caller);
   EXPECT_GT(seen, 0u);
   EXPECT_EQ(ftp.LastPutError(), PutError::Aborted);
