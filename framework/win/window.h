@@ -82,7 +82,7 @@ class Window {
   void SetTimerInterval(UINT_PTR id, UINT ms);
 
  protected:
-  // Creates a window of the spec's class (registered on first use); answers the handle.
+  // Creates a window of the class that `spec` names (registered on first use); answers the handle.
   HWND Create(const WindowSpec& spec);
   // Takes over a control created elsewhere: its messages reach HandleMessage first, Default
   // passes them on to the control's own procedure. The object then owns the control.
