@@ -1,3 +1,4 @@
+#include "win/clipboard.h"
 #include "MainWnd.h"
 
 #include <algorithm>
@@ -27,21 +28,6 @@ int CALLBACK AddFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM nam
   return 1;
 }
 
-bool PutOnClipboard(HWND owner, const std::string& text) {
-  if (!OpenClipboard(owner)) return false;
-  bool ok = false;
-  EmptyClipboard();
-  if (HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
-    if (void* p = GlobalLock(mem)) {
-      std::memcpy(p, text.c_str(), text.size() + 1);
-      GlobalUnlock(mem);
-      ok = SetClipboardData(CF_TEXT, mem) != nullptr;
-    }
-    if (!ok) GlobalFree(mem);
-  }
-  CloseClipboard();
-  return ok;
-}
 }  // namespace
 
 std::vector<std::string> ScreenFontNames() {
@@ -122,7 +108,7 @@ void TMainWnd::SetPreview(const std::string& text) {
   SetWindowTextA(ColorPanel3.hwnd(), text.c_str());
 }
 
-void TMainWnd::CopyClick() { PutOnClipboard(hwnd(), ColorPanel3.Caption()); }
+void TMainWnd::CopyClick() { quarnel::win::CopyTextToClipboard(hwnd(), ColorPanel3.Caption()); }
 
 void TMainWnd::FontChange() {
   const std::string face = SelectedFace();

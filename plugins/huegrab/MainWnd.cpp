@@ -1,3 +1,4 @@
+#include "win/clipboard.h"
 #include "MainWnd.h"
 
 #include <commdlg.h>
@@ -34,21 +35,6 @@ COLORREF Resolve(COLORREF c) {
   return c & 0x00FFFFFFu;
 }
 
-bool PutOnClipboard(HWND owner, const std::string& text) {
-  if (!OpenClipboard(owner)) return false;
-  bool ok = false;
-  EmptyClipboard();
-  if (HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
-    if (void* p = GlobalLock(mem)) {
-      memcpy(p, text.c_str(), text.size() + 1);
-      GlobalUnlock(mem);
-      ok = SetClipboardData(CF_TEXT, mem) != nullptr;
-    }
-    if (!ok) GlobalFree(mem);
-  }
-  CloseClipboard();
-  return ok;
-}
 
 void SetMenuCaption(HMENU menu, UINT position, const char* caption) {
   MENUITEMINFOA info{};
@@ -186,7 +172,7 @@ void TMainWnd::CopyClick() {
     case 3: text = std::to_string(unsigned(color_)); break;
     default: return;
   }
-  PutOnClipboard(hwnd(), text);
+  quarnel::win::CopyTextToClipboard(hwnd(), text);
 }
 
 void TMainWnd::LanguageClick(int stored) {

@@ -1,3 +1,4 @@
+#include "win/clipboard.h"
 #include "MainWnd.h"
 
 #include "SettingsWnd.h"
@@ -268,7 +269,7 @@ void TMainWnd::CaptureColour(const std::string& prefix, std::string (*format)(qu
   pancapcol1.SetColor(c);
   // The clipboard first: the history line may fail (an unwritable console.log) without taking
   // the copy with it.
-  CopyText(hwnd(), text);
+  quarnel::win::CopyTextToClipboard(hwnd(), text);
   big.LogLine(prefix + text, 0);
 }
 

@@ -1,3 +1,4 @@
+#include "win/clipboard.h"
 #include "frmColPick.h"
 
 #include <windowsx.h>
@@ -124,7 +125,7 @@ void TfrmColPick::SwatchPicked(quarnel::Color c) {
 }
 
 void TfrmColPick::Copy(const Label& from, const char* prefix) {
-  CopyText(hwnd(), from.Caption());
+  quarnel::win::CopyTextToClipboard(hwnd(), from.Caption());
   frmZoom.GetOrCreate().LogLine(prefix + from.Caption(), 0);
 }
 

@@ -1,3 +1,4 @@
+#include "win/clipboard.h"
 #include "screen_colour.h"
 
 #include <cstring>
@@ -25,20 +26,5 @@ bool PointerInside(HWND window, POINT p) {
   return p.x > r.left && p.x < r.right && p.y > r.top && p.y < r.bottom;
 }
 
-bool CopyText(HWND owner, const std::string& text) {
-  if (!OpenClipboard(owner)) return false;
-  bool ok = false;
-  EmptyClipboard();
-  if (HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
-    if (void* p = GlobalLock(mem)) {
-      std::memcpy(p, text.c_str(), text.size() + 1);
-      GlobalUnlock(mem);
-      ok = SetClipboardData(CF_TEXT, mem) != nullptr;
-    }
-    if (!ok) GlobalFree(mem);
-  }
-  CloseClipboard();
-  return ok;
-}
 
 }  // namespace loupex

@@ -14,7 +14,5 @@ quarnel::Color ScreenPixel(POINT p);
 // True when the pointer lies strictly inside the window's screen rectangle: on an edge is outside.
 bool PointerInside(HWND window);
 bool PointerInside(HWND window, POINT pointer);
-// Replaces the clipboard's content with the text; answers whether it was set.
-bool CopyText(HWND owner, const std::string& text);
 
 }  // namespace loupex
