@@ -126,12 +126,12 @@ TMainWnd::TMainWnd() {
   SendMessageA(cbProcesses, WM_SETFONT, reinterpret_cast<WPARAM>(font_.handle()), FALSE);
   SendMessageA(cbProcesses, CB_SETITEMHEIGHT, WPARAM(-1), 13);
 
-  const UINT refresh = PopupMenu.AddItem(PopupMenu.root(), "&Refresh", [this] { miRefreshClick(); });
-  SetMenuDefaultItem(PopupMenu.root(), refresh, FALSE);
-  PopupMenu.AddItem(PopupMenu.root(), "&Settings", [this] { miSettingsClick(); });
-  PopupMenu.AddItem(PopupMenu.root(), "&About", [this] { miAboutClick(); });
-  PopupMenu.AddSeparator(PopupMenu.root());
-  PopupMenu.AddItem(PopupMenu.root(), "New Task (&Run)...", [this] { miRunClick(); });
+  const UINT refresh = PopupMenu.AddItem(PopupMenu.handle(), "&Refresh", [this] { miRefreshClick(); });
+  SetMenuDefaultItem(PopupMenu.handle(), refresh, FALSE);
+  PopupMenu.AddItem(PopupMenu.handle(), "&Settings", [this] { miSettingsClick(); });
+  PopupMenu.AddItem(PopupMenu.handle(), "&About", [this] { miAboutClick(); });
+  PopupMenu.AddSeparator(PopupMenu.handle());
+  PopupMenu.AddItem(PopupMenu.handle(), "New Task (&Run)...", [this] { miRunClick(); });
   miProcesses = PopupMenu.CreateDetached();
   miTasks = PopupMenu.CreateDetached();
 }
@@ -393,10 +393,7 @@ bool TMainWnd::OnCommand(WPARAM wp, LPARAM lp) {
 void TMainWnd::OnContextMenu(LPARAM lp) {
   POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
   if (pt.x == -1 && pt.y == -1) GetCursorPos(&pt);
-  SetForegroundWindow(hwnd());
-  const UINT id = UINT(TrackPopupMenu(PopupMenu.root(), TPM_RETURNCMD | TPM_RIGHTBUTTON, pt.x, pt.y, 0, hwnd(), nullptr));
-  PostMessageA(hwnd(), WM_NULL, 0, 0);
-  if (id) PopupMenu.Click(id);
+  PopupMenu.Popup(hwnd(), pt.x, pt.y);
 }
 
 void TMainWnd::OnLButtonDown(POINT pt) {

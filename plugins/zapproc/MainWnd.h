@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "menu_tree.h"
+#include "win/menu.h"
 #include "plugin/contract.h"
 #include "refresh.h"
 #include "win/worker.h"
@@ -59,7 +59,7 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   TImage icon;
   HWND cbProcesses = nullptr;
   TShape shpBtn1;
-  MenuTree PopupMenu;
+  quarnel::win::PopupMenu PopupMenu;
 
 
  protected:
