@@ -5,6 +5,7 @@
 
 #include "program_groups.h"
 #include "progman_command.h"
+#include "win/failure_log.h"
 
 namespace convlink {
 namespace {
@@ -73,6 +74,7 @@ HDDEDATA CALLBACK Callback(UINT type, UINT format, HCONV, HSZ hsz1, HSZ hsz2, HD
     }
     return nullptr;
   } catch (...) {
+    quarnel::win::LogCurrentFailure("convlink DDE callback");
     return nullptr;
   }
 }

@@ -3,11 +3,13 @@
 
 #include "core/regcall.h"
 #include "dde_service.h"
+#include "win/failure_log.h"
 
 QUARNEL_EXPORT(int) Start(int /*unused*/) {
   try {
     return convlink::StartService() ? 1 : 0;
   } catch (...) {
+    quarnel::win::LogCurrentFailure("convlink Start");
     return 0;
   }
 }
@@ -16,6 +18,8 @@ QUARNEL_EXPORT(void) Stop() {
   try {
     convlink::StopService();
   } catch (...) {
+    // The service host ignores what Stop answers; the trace is all that is left of a failure.
+    quarnel::win::LogCurrentFailure("convlink Stop");
   }
 }
 
