@@ -331,6 +331,19 @@ TEST(ByeboxDialog, OkRunsTheChosenActionOnce) {
   EXPECT_EQ(ShutDownLines(log), kThreeLines);
 }
 
+TEST(ByeboxDialog, EnterOnTheFocusedOkRunsIt) {
+  DebugLog log;
+  Byebox run("-restart");
+  HWND dialog = run.WaitForDialog();
+  ASSERT_NE(dialog, nullptr);
+  HWND ok = ChildWithText(dialog, "Button", "OK");
+  // As Space does: the key goes to the button that has the focus.
+  PostMessageA(ok, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+  PostMessageA(ok, WM_KEYUP, VK_RETURN, 0xC01C0001);
+  EXPECT_EQ(run.WaitForExit(), std::optional<DWORD>(0));
+  EXPECT_EQ(run.Record(), std::string(kPrivilege) + "ExitWindowsEx 6\n");
+}
+
 TEST(ByeboxDialog, EnterInTheListRunsNothing) {
   Byebox run("-shutdown");
   HWND dialog = run.WaitForDialog();

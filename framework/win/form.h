@@ -68,6 +68,10 @@ class Form : public Window {
   // Closing (the caption's close box, Alt+F4, WM_CLOSE) only hides the form: settings and
   // about windows live until their plug-in is closed.
   void SetHideOnClose(bool on) { hide_on_close_ = on; }
+  // A form that is a window of its own (not a child) gets the dialog keys (win/dialog_keys.h):
+  // Tab, Enter, Escape and mnemonics work although the host's loop is not ours. Forms that
+  // take every key themselves turn it off before they are created.
+  void SetDialogKeys(bool on) { dialog_keys_ = on; }
 
  protected:
   // Runs each time the form becomes visible through a show call.
@@ -75,12 +79,14 @@ class Form : public Window {
   // Paints the background and the graphic controls; forms add their own drawing after this.
   virtual void PaintContent(HDC dc, const RECT& client);
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+  bool UsesDialogKeys() const override { return dialog_keys_; }
 
  private:
   COLORREF color_ = GetSysColor(COLOR_BTNFACE);
   std::vector<GraphicControl*> graphics_;
   PopupMenu* popup_ = nullptr;
   bool hide_on_close_ = false;
+  bool dialog_keys_ = true;
 };
 
 }  // namespace quarnel::win

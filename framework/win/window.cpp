@@ -5,6 +5,7 @@
 #include <shared_mutex>
 #include <unordered_map>
 
+#include "win/dialog_keys.h"
 #include "win/failure_log.h"
 #include "win/gdi.h"
 
@@ -235,7 +236,10 @@ LRESULT Window::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
   HWND h = hwnd_;
   LRESULT result = 0;
   try {
-    if (msg == WM_CREATE && !attached_proc_) OnCreate();
+    if (msg == WM_CREATE && !attached_proc_) {
+      if (UsesDialogKeys() && !(GetWindowLongW(h, GWL_STYLE) & WS_CHILD)) RegisterDialogKeys(h);
+      OnCreate();
+    }
     if (!Reflect(msg, wp, lp, result)) result = HandleMessage(msg, wp, lp);
   } catch (...) {
     LogCurrentFailure("window message handler");
@@ -257,6 +261,7 @@ LRESULT CALLBACK Window::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
   LRESULT r = self->Dispatch(msg, wp, lp);
   if (msg == WM_NCDESTROY) {
+    UnregisterDialogKeys(hwnd);
     SetWindowLongPtrW(hwnd, 0, 0);
     self->Forget();
   }

@@ -101,6 +101,8 @@ class Window {
   bool HandlePaint(UINT msg, WPARAM wp, const std::function<void(HDC, const RECT&)>& paint, LRESULT& result);
   // Called once the HWND exists (from WM_CREATE), before CreateWindow returns.
   virtual void OnCreate() {}
+  // A top-level window answering true gets the dialog keys (win/dialog_keys.h) while it exists.
+  virtual bool UsesDialogKeys() const { return false; }
 
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
