@@ -1,0 +1,24 @@
+#pragma once
+// Measures how long this thread's message loop is held up: a message posted to a window of the
+// probe is handled after at most the longest wait it reports. Tests use it to show that a
+// plug-in never freezes the bar while an outside program hangs.
+#include <windows.h>
+
+namespace quarnel::testing {
+
+class StallProbe {
+ public:
+  StallProbe();
+  ~StallProbe();
+  StallProbe(const StallProbe&) = delete;
+  StallProbe& operator=(const StallProbe&) = delete;
+  // Keeps one message posted to the probe for `ms` while pumping; answers the longest time one
+  // waited before it was handled, in milliseconds.
+  DWORD LongestWait(int ms);
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  HWND hwnd_ = nullptr;
+};
+
+}  // namespace quarnel::testing
