@@ -1,0 +1,72 @@
+#pragma once
+// The song scroller's bar window: the playing song's title in two copies that scroll, bounce
+// or slide, and a thin progress bar below that seeks when clicked. The player is watched four
+// times a second; the motion runs at the "ScrollSpeed" period and rests when nothing moves.
+#include <string>
+
+#include "media/winamp_ctl.h"
+#include "plugin/contract.h"
+#include "scroll_motion.h"
+#include "skin/gauge.h"
+#include "win/form.h"
+#include "win/menu.h"
+
+namespace songscroll {
+
+// A title copy drawn at its own left, clipped to the window.
+class TitleLabel : public quarnel::win::GraphicControl {
+ public:
+  const TitleCopy* copy = nullptr;
+  quarnel::win::Font font;
+  COLORREF color = 0;
+  void Paint(HDC dc) override;
+};
+
+// The classic lowered frame that marks the progress area.
+class TBevel : public quarnel::win::GraphicControl {
+ public:
+  COLORREF top = 0, bottom = 0;
+  void Paint(HDC dc) override;
+};
+
+class TMainWnd : public quarnel::plugin::MainWindow {
+ public:
+  TMainWnd();
+  void LoadSettings() override;
+  void UpdateWidth() override;
+
+  TitleLabel Label1, Label2;
+  TBevel Bevel1;
+  quarnel::skin::TGauge Gauge2;
+  UINT_PTR Timer1 = 0;  // the motion, every "ScrollSpeed" milliseconds
+  UINT_PTR Timer2 = 0;  // watching the player
+  quarnel::win::PopupMenu PopupMenu1;
+
+  // For the settings window: applied at once.
+  void SetWindowWidth(int width);
+  void SetPeriod(int ms);
+  int Period() const { return period_; }
+  void SetTitleFont(const std::string& name, int points);
+  const ScrollState& State() const { return state_; }
+
+ protected:
+  void FormShow() override;
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ private:
+  void Timer1Timer();
+  void Timer2Timer();
+  void FormMouseDown(UINT button, int x, int y);
+  int TextWidth(const std::string& text) const;
+  void SyncLabels();
+  void KeepMotion();
+
+  quarnel::media::WinampCtl link_;
+  ScrollState state_;
+  int stored_width_ = 150;
+  int period_ = 20;
+  double fraction_ = 0.0;
+  bool running_ = false;
+};
+
+}  // namespace songscroll
