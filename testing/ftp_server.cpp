@@ -86,6 +86,19 @@ FtpServer::~FtpServer() {
 
 std::string FtpServer::Log() const { return ReadFile(dir_ / "server.log"); }
 
+std::vector<std::string> FtpServer::Users() const {
+  std::vector<std::string> users;
+  const std::string text = ReadFile(dir_ / "users");
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    users.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return users;
+}
+
 int FtpServer::ClosedPort() {
   WSADATA wsa;
   WSAStartup(MAKEWORD(2, 2), &wsa);

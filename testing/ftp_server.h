@@ -20,7 +20,8 @@ class FtpServer {
   static constexpr const char* kReadOnlyFolder = "ro";
 
   // Modes (see ftp_server.py): "cut=N", "cutquiet=N", "norename", "nobanner", "no226",
-  // "throttle=BYTES_PER_SECOND". Waits (bounded) until the server listens.
+  // "throttle=BYTES_PER_SECOND", "proxy" (also accepts the user "quarn@127.0.0.1", as a proxy
+  // login names the real host). Waits (bounded) until the server listens.
   explicit FtpServer(const std::vector<std::string>& modes = {});
   ~FtpServer();
   FtpServer(const FtpServer&) = delete;
@@ -33,6 +34,8 @@ class FtpServer {
   std::string operator/(const std::string& name) const { return home_ + "\\" + name; }
   // What the server wrote to its standard error, for failure messages.
   std::string Log() const;
+  // The user names clients sent, in order.
+  std::vector<std::string> Users() const;
 
   // A port on 127.0.0.1 where nothing listens (bound once, then released).
   static int ClosedPort();

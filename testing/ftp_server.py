@@ -14,6 +14,10 @@ read-only. Modes change how the server misbehaves:
   nobanner       accept connections and never send the greeting
   no226          take an upload's data and never answer after it
   throttle=BPS   read uploads at most BPS bytes a second
+  proxy          also accept "quarn@127.0.0.1" (a proxy login naming the real host) with the
+                 same password and home
+
+Every user name a client sends is appended as a line to the file "users" beside LOG_FILE.
 """
 import logging
 import os
@@ -45,6 +49,9 @@ def main():
     authorizer = DummyAuthorizer()
     authorizer.add_user("quarn", "secret", home, perm="elradfmwMT")
     authorizer.override_perm("quarn", os.path.join(home, "ro"), "elr", recursive=True)
+    if "proxy" in modes:
+        authorizer.add_user("quarn@127.0.0.1", "secret", home, perm="elradfmwMT")
+    users_file = os.path.join(os.path.dirname(log_file), "users")
 
     base_dtp = DTPHandler
     if "throttle" in modes:
@@ -100,6 +107,11 @@ def main():
             if "nobanner" in modes:
                 return
             super().handle()
+
+        def ftp_USER(self, line):
+            with open(users_file, "a") as f:
+                f.write(line + "\n")
+            return super().ftp_USER(line)
 
         def ftp_RNFR(self, path):
             if "norename" in modes:

@@ -2,6 +2,7 @@
 #include "MainWnd.h"
 
 #include "SettingsWnd.h"
+#include "capture_side.h"
 #include "exports.h"
 #include "frmZoom.h"
 #include "screen_colour.h"
@@ -80,6 +81,37 @@ void TColPanel::CreateIn(HWND parent, int left, int top, int width, int height) 
   if (!hwnd()) throw std::runtime_error("colour panel not created");
 }
 
+void TProgress::CreateIn(HWND parent, int left, int top, int width, int height) {
+  quarnel::win::WindowSpec spec;
+  spec.class_name = "TLoupexProgress";
+  spec.style = WS_CHILD | WS_CLIPSIBLINGS;
+  spec.parent = parent;
+  spec.x = left, spec.y = top, spec.width = width, spec.height = height;
+  Create(spec);
+  if (!hwnd()) throw std::runtime_error("progress gauge not created");
+  gauge.bounds = RECT{0, 0, width, height};
+  AddGraphic(&gauge);
+}
+
+void TProgress::Set(bool shown, long long total, long long done) {
+  gauge.SetMinValue(0);
+  gauge.SetMaxValue(total);
+  gauge.SetProgress(done);
+  if (shown != Visible()) {
+    ShowWindow(hwnd(), shown ? SW_SHOWNA : SW_HIDE);
+    if (shown) SetWindowPos(hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  if (shown) UpdateWindow(hwnd());
+}
+
+LRESULT TProgress::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_SIZE) {
+    gauge.bounds = RECT{0, 0, LOWORD(lp), HIWORD(lp)};
+    Invalidate();
+  }
+  return Form::HandleMessage(msg, wp, lp);
+}
+
 // ---- the tile ----------------------------------------------------------------------------------
 
 TMainWnd::TMainWnd()
@@ -103,9 +135,7 @@ TMainWnd::TMainWnd()
   panDetach.CreateIn(panZoom.hwnd(), 0, 0, s - 1, 25);
   panDetach.Hide();
   panDetach.OnMouseDown = [this](TColorPanel&, int, int) { panDetachMouseDown(); };
-  progress.SetBevelOuter(Bevel::None);
   progress.CreateIn(panZoom.hwnd(), 0, 19, s, 6);
-  progress.Hide();
   Shape1.CreateIn(panZoom.hwnd(), 0, 0, s, 25);
 
   colpanel.CreateIn(hwnd(), kPanZoomLeft + s, 0, 85, 29);
@@ -128,6 +158,7 @@ TMainWnd::TMainWnd()
   HK[3] = std::make_unique<quarnel::win::GlobalHotKey>([this] { HK4HotKey(); }, log);
   HK[4] = std::make_unique<quarnel::win::GlobalHotKey>([this] { HK5HotKey(); }, log);
 
+  InstallCaptureHotKeys(*this);
   tick_ = AddTimer([this] { updatezoomTimer(); });
 }
 
@@ -158,6 +189,9 @@ void TMainWnd::LoadSettings() {
     SetColor(g_scheme.WorkareaBack);
     colpanel.SetColor(g_scheme.WorkareaBack);
     progress.SetColor(g_scheme.WorkareaBack);
+    progress.gauge.SetBackColor(g_scheme.WorkareaBack);
+    progress.gauge.SetForeColor(g_scheme.ThrobberBack);
+    progress.gauge.SetBorderColor(RGB(0, 0, 0));
     const bool flat = SettingOn("Gen_FlatControls", false);
     for (TColorPanel* p : {&panZoom, &panCurColor, &pancapcol1}) {
       p->SetTopColor(flat ? g_scheme.WorkareaBack : g_scheme.WorkareaDark);
@@ -273,14 +307,16 @@ void TMainWnd::CaptureColour(const std::string& prefix, std::string (*format)(qu
   big.LogLine(prefix + text, 0);
 }
 
+// The screenshot side may wait with messages flowing, and the module be closed meanwhile: the
+// handler is copied so that nothing of this window is needed once it returns.
 void TMainWnd::HK1HotKey() {
   frmZoom.GetOrCreate();
-  if (OnScreenshot) OnScreenshot();
+  if (auto handler = OnScreenshot) handler();
 }
 
 void TMainWnd::HK2HotKey() {
   frmZoom.GetOrCreate();
-  if (OnRegionScreenshot) OnRegionScreenshot();
+  if (auto handler = OnRegionScreenshot) handler();
 }
 
 void TMainWnd::HK3HotKey() { CaptureColour("Captured (RGB):", quarnel::ColorToRgbText); }

@@ -10,6 +10,7 @@
 #include "plugin/contract.h"
 #include "skin/color_label.h"
 #include "skin/color_panel.h"
+#include "skin/gauge.h"
 #include "win/form.h"
 #include "win/hotkey.h"
 #include "win/menu.h"
@@ -38,6 +39,19 @@ class TColPanel : public quarnel::win::Form {
   void CreateIn(HWND parent, int left, int top, int width, int height);
 };
 
+// The upload gauge along the view's foot: a small form that paints the gauge, so it lies over
+// the view's window. Hidden except while an upload runs.
+class TProgress : public quarnel::win::Form {
+ public:
+  void CreateIn(HWND parent, int left, int top, int width, int height);
+  // Shows or hides the gauge with its range 0..total and position.
+  void Set(bool shown, long long total, long long done);
+  quarnel::skin::TGauge gauge;
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+};
+
 class TMainWnd : public quarnel::plugin::MainWindow {
  public:
   TMainWnd();
@@ -53,7 +67,7 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   TImageView zoom;
   quarnel::skin::TColorPanel panDetach{quarnel::skin::PanelVariant::NoNotification};
   TOutline Shape1;
-  quarnel::skin::TColorPanel progress{quarnel::skin::PanelVariant::NoNotification};
+  TProgress progress;
   TColPanel colpanel;
   quarnel::skin::TColorPanel panCurColor{quarnel::skin::PanelVariant::NoNotification};
   quarnel::skin::TColorPanel pancapcol1{quarnel::skin::PanelVariant::NoNotification};

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "MainWnd.h"
+#include "capture_pages.h"
 #include "core/text.h"
 #include "exports.h"
 #include "loupex_logic.h"
@@ -116,6 +117,9 @@ Tsettingswnd::Tsettingswnd() {
   for (HWND b : {btnOk, btnCancel}) SendMessageA(b, WM_SETFONT, reinterpret_cast<WPARAM>(font_.handle()), FALSE);
   SendMessageA(tbZoomSize, TBM_SETRANGE, TRUE, MAKELPARAM(10, 200));
   SendMessageA(tbZoomTrans, TBM_SETRANGE, TRUE, MAKELPARAM(0, 255));
+  capture_pages_ = std::make_unique<TCapturePages>(*this);
+  LoadCapturePages = [this] { capture_pages_->Load(); };
+  SaveCapturePages = [this] { capture_pages_->Save(); };
   ShowPage(kGeneral);
 }
 
@@ -221,6 +225,7 @@ LRESULT Tsettingswnd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
       if (HIWORD(wp) == BN_CLICKED) {
         const int id = LOWORD(wp);
+        if (capture_pages_ && capture_pages_->Clicked(id)) return 0;
         if (id >= kHotKeyBox0 && id < kHotKeyBox0 + 5) {
           UpdateEnabled();
           return 0;
@@ -246,6 +251,7 @@ LRESULT Tsettingswnd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_HSCROLL:
       if (reinterpret_cast<HWND>(lp) == tbZoomSize) FollowThumb(tbZoomSize, lblZoomSize);
       if (reinterpret_cast<HWND>(lp) == tbZoomTrans) FollowThumb(tbZoomTrans, lblZoomTrans);
+      if (capture_pages_) capture_pages_->Scrolled(reinterpret_cast<HWND>(lp));
       return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:

@@ -15,6 +15,8 @@
 
 namespace loupex {
 
+class TCapturePages;
+
 // One page of the page control: a child window over the control's display area that holds the
 // page's controls and hands their notifications to the settings window.
 class TTabSheet : public quarnel::win::Window {
@@ -66,6 +68,7 @@ class Tsettingswnd : public quarnel::win::Form {
   static LRESULT CALLBACK RecordProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
 
   std::array<TTabSheet, kPageCount> pages_;
+  std::unique_ptr<TCapturePages> capture_pages_;
   POINT origin_{};  // the pages' top-left corner in this window
   quarnel::win::Font font_{"MS Sans Serif", -11};
 };

@@ -17,6 +17,8 @@ struct DateTime {
 // mm, m, dd, d, hh, h, nn, n, ss, s are replaced; an m right after an hour (hh or h, any text
 // between) means minutes, otherwise the month; every other character is copied.
 std::string FormatDateTimePattern(std::string_view pattern, const DateTime& t);
+// The placeholder web address of the remote folder ("SCR_DefaultUrl").
+inline constexpr const char* kDefaultUrl = "http://enter.address.here";
 // The default of "SCR_AutoFileFormat".
 inline constexpr std::string_view kDefaultAutoFileFormat = "\"SS\"[hhmmss-ddmmyy]";
 // The automatic name: the pattern formatted, with "/" and "\" turned into "-" so the name

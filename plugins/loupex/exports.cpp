@@ -3,6 +3,8 @@
 
 #include "MainWnd.h"
 #include "SettingsWnd.h"
+#include "capture_side.h"
+#include "captform.h"
 #include "frmColPick.h"
 #include "frmZoom.h"
 
@@ -22,9 +24,12 @@ QUARNEL_EXPORT(int) StartSettingsEx() { return 0; }
 QUARNEL_EXPORT(void) Recycle() { quarnel::plugin::RecycleMain(kNames, MainWnd); }
 QUARNEL_EXPORT(void) CloseModule() {
   quarnel::plugin::CloseAll(kNames, [] {
+    // A running upload stops first; its handler then leaves the windows alone.
+    CaptureSideClosing();
     MainWnd.Free();
     settingswnd.Free();
     frmZoom.Free();
     frmColPick.Free();
+    captform.Free();
   });
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "MainWnd.h"
+#include "capture_side.h"
 #include "exports.h"
 #include "frmColPick.h"
 #include "fx/drag.h"
@@ -66,6 +67,7 @@ TfrmZoom::TfrmZoom() {
     zoommenu.AddTo(presets, it.caption, [this, z] { PresetClick(z); });
   }
   OnButton[kColourPicker] = [] { frmColPick.GetOrCreate().Show(); };
+  InstallCaptureButtons(*this);
   // Laid out, not stored: the show handler reads the stored size first.
   LayOut(panel_);
 }
@@ -181,9 +183,15 @@ void TfrmZoom::PaintContent(HDC dc, const RECT& client) {
     if (capt_shown_ && !capt.empty()) {
       HDC mem = CreateCompatibleDC(dc);
       HGDIOBJ old = SelectObject(mem, capt.handle());
-      SetStretchBltMode(dc, HALFTONE);
-      StretchBlt(dc, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, mem, 0, 0,
-                 capt.width(), capt.height(), SRCCOPY);
+      const int fw = frame.right - frame.left, fh = frame.bottom - frame.top;
+      if (!capt_stretch_) {
+        BitBlt(dc, frame.left + (fw - capt.width()) / 2, frame.top + (fh - capt.height()) / 2, capt.width(),
+               capt.height(), mem, 0, 0, SRCCOPY);
+      } else {
+        SetStretchBltMode(dc, HALFTONE);
+        SetBrushOrgEx(dc, frame.left, frame.top, nullptr);
+        StretchBlt(dc, frame.left, frame.top, fw, fh, mem, 0, 0, capt.width(), capt.height(), SRCCOPY);
+      }
       SelectObject(mem, old);
       DeleteDC(mem);
     } else {
@@ -217,6 +225,19 @@ void TfrmZoom::ShowCapture(bool v) {
   InvalidateArea(PanelToClient(layout_.frame));
 }
 
+void TfrmZoom::SetCapture(quarnel::fx::DibBitmap picture, bool fit_small) {
+  capt = std::move(picture);
+  const SIZE area = CaptureArea();
+  capt_stretch_ = !(fit_small && capt.width() < area.cx && capt.height() < area.cy);
+  ShowView(false);
+  ShowCapture(true);
+}
+
+SIZE TfrmZoom::CaptureArea() const {
+  const RECT f = PanelToClient(layout_.frame);
+  return {f.right - f.left, f.bottom - f.top};
+}
+
 void TfrmZoom::FollowPointer(POINT pt, bool repaint) {
   // A lens roving over the screen points the view itself.
   if (!zoomview.Dragging()) zoomview.SetScreenPos(pt.x, pt.y);
@@ -226,7 +247,8 @@ void TfrmZoom::FollowPointer(POINT pt, bool repaint) {
     ShowView(false);
   } else {
     SetStatus("loupex: [X: " + std::to_string(pt.x) + " Y: " + std::to_string(pt.y) + "]");
-    ShowView(true);
+    // A capture on show keeps the view hidden until a zoom button brings it back.
+    ShowView(!capt_shown_);
   }
 }
 
@@ -246,6 +268,7 @@ void TfrmZoom::ZoomInClick() {
 
 void TfrmZoom::ZoomOutClick() {
   ShowView(true);
+  ShowCapture(false);
   SetZoomBoth(std::max(zoomview.Zoom() - 1, 1));
   LogLine("Zoom Out: (" + std::to_string(zoomview.Zoom()) + ")", 0);
 }
@@ -276,12 +299,18 @@ void TfrmZoom::ButtonPress(int tag, UINT msg) {
   pressed_ = tag;
   InvalidateArea(ButtonRect(tag));
   UpdateWindow(hwnd());
-  if (tag == kZoomIn)
+  if (tag == kZoomIn) {
     ZoomInClick();
-  else if (tag == kZoomOut)
+  } else if (tag == kZoomOut) {
     ZoomOutClick();
-  else if (OnButton[tag])
-    OnButton[tag]();
+  } else if (OnButton[tag]) {
+    // The screenshot buttons wait with messages flowing, and the module may be closed under
+    // them: this window is then gone and must not be touched again.
+    const unsigned since = ModuleClosings();
+    auto handler = OnButton[tag];
+    handler();
+    if (ModuleClosings() != since) return;
+  }
   pressed_ = -1;
   if (IsCreated()) InvalidateArea(ButtonRect(tag));
 }
@@ -331,7 +360,10 @@ void TfrmZoom::LogLine(const std::string& text, int mode) {
       WriteFile(f, out.data(), DWORD(out.size()), &written, nullptr);
       CloseHandle(f);
     }
-    if (FtpStatus) SendDebugMessage(kLineModule, FtpStatus().c_str(), 2);
+    if (FtpStatus) {
+      const std::string status = FtpStatus();
+      if (!status.empty()) SendDebugMessage(kLineModule, status.c_str(), 2);
+    }
   } catch (...) {
     // A history line never stops the action that writes it.
   }

@@ -49,6 +49,11 @@ class TfrmZoom : public quarnel::win::Form {
   void ShowView(bool v);
   bool ViewShown() const { return zoomview.Visible(); }
   void ShowCapture(bool v);
+  // Shows a new capture in place of the view: stretched to the view, or at 1:1 and centred when
+  // `fit_small` and it is smaller than the view both ways.
+  void SetCapture(quarnel::fx::DibBitmap picture, bool fit_small);
+  // The size of the area the capture is shown in.
+  SIZE CaptureArea() const;
   bool CaptureShown() const { return capt_shown_; }
   // Sets the big and the tile view to one zoom.
   void SetZoomBoth(int zoom);
@@ -81,6 +86,7 @@ class TfrmZoom : public quarnel::win::Form {
   BigLayout layout_ = LayBigWindow({200, 200});
   std::string status_ = "loupex";
   bool capt_shown_ = false;
+  bool capt_stretch_ = true;
   int pressed_ = -1;
   quarnel::win::Font button_font_{"Small Fonts", -9};
   quarnel::win::Font status_font_{"Tahoma", -9, true};
