@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bar_window.h"
+#include "menu_stand_in.h"
 
 int main(int argc, char** argv) {
   using namespace quarnel::bar;
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
   // Nothing the plug-ins load may come from the folder the bar was started in.
   SetDllDirectoryA("");
 
+  // The start button asks the shell's menu window for the start menu; the bar provides it.
+  TQuarnMenu menu_window;
   TQuarnBar bar(options.edge);
   bar.quit_on_destroy = true;
   for (const std::string& path : PluginPaths(folder, options.list_file)) bar.AddPlugin(path);
