@@ -1,0 +1,83 @@
+#pragma once
+// The player remote's bar window: four buttons, the volume slider, the scrolling title, the
+// time, the seek slider, and the launch picture while the player is not running. The player is
+// watched four times a second; twenty global hot keys send it commands.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "deck_controls.h"
+#include "master_volume.h"
+#include "media/winamp_ctl.h"
+#include "plugin/contract.h"
+#include "win/form.h"
+#include "win/hotkey.h"
+#include "win/menu.h"
+
+namespace ampdeck {
+
+class TMainWnd : public quarnel::plugin::MainWindow {
+ public:
+  TMainWnd();
+  ~TMainWnd() override;
+  void LoadSettings() override;
+  void UpdateWidth() override;
+  void LoadHotKeys();
+
+  std::array<TPictureButton, 4> buttons;  // previous, play, pause, next (tags 1 ... 4)
+  TEdgePanel pnlVolume, pnlTitle, pnlTime, pnlProgress;
+  TTrackSlider volume, prog;
+  TMarquee tracktitle;
+  quarnel::win::Label lblTime;  // tag 9
+  TPictureButton imgLaunch;     // tag 8
+  UINT_PTR Timer1 = 0;  // watching the player
+  UINT_PTR Timer2 = 0;  // the title's motion
+  quarnel::win::PopupMenu PopupMenu1;
+  std::array<std::unique_ptr<quarnel::win::GlobalHotKey>, 20> HotKeys;
+
+  bool PlayerShown() const { return player_shown_; }
+  bool PlayerToggle() const { return show_rev_; }
+  int TitleBudget() const { return W_; }
+  const std::string& Winampfile() const { return winampfile_; }
+  // Show or hide the playlist window (the "HKTOGGLEPL" hot key).
+  void TogglePlaylist();
+
+ protected:
+  void FormShow() override;
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ private:
+  void CreateControls();
+  void ApplyScheme();
+  void SkinButtons();
+  void DrawLines();
+  void Timer1Timer();
+  void Timer2Timer();
+  void ShowPlayer(bool on);
+  void KeepMarquee();
+  void ShowTime(long long seconds_elapsed, long long seconds_remaining);
+  void LaunchClick();
+  void tracktitleMouseDown(UINT msg);
+  void lblTimeClick();
+  void progChange(int value);
+  void volumeChange(int value);
+  void MouseDown(UINT msg, POINT p);
+  void MouseMove(POINT p);
+  void MouseUp(POINT p);
+
+  quarnel::media::WinampCtl link_;
+  std::unique_ptr<MasterVolume> master_;
+  std::array<quarnel::fx::DibBitmap, 4> designs_;
+  quarnel::fx::DibBitmap launch_design_;
+  int W_ = 102;
+  bool show_rev_ = false;
+  bool uistyle_one_ = false;
+  std::string winampfile_;
+  bool player_shown_ = true;
+  long long length_s_ = 0;
+  TTrackSlider* dragging_ = nullptr;
+  TPictureButton* pressing_ = nullptr;
+  bool seek_hover_ = false;
+};
+
+}  // namespace ampdeck

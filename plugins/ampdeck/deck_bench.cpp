@@ -1,0 +1,168 @@
+// What the player remote and the song scroller cost the bar, measured on the real bar program
+// (quarnbar.exe) from outside with GetProcessTimes:
+//   1. CPU of the bar alone and of the bar with both plug-ins while the fake player plays a long
+//      title (the remote asks four times a second, the scroller moves at 50 Hz);
+//   2. the longest time the bar's window thread takes to answer while the player hangs;
+//   3. the time from the playlist hot key to a shown list of 100,000 entries.
+//   deck_bench [seconds]      (default 30; run inside scripts/wine-session)
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "testing/fake_winamp.h"
+#include "testing/paths.h"
+#include "testing/pump.h"
+#include "testing/settings.h"
+
+namespace {
+
+using namespace quarnel::testing;
+
+double Now() {
+  LARGE_INTEGER t, f;
+  QueryPerformanceCounter(&t);
+  QueryPerformanceFrequency(&f);
+  return double(t.QuadPart) * 1000.0 / double(f.QuadPart);
+}
+
+unsigned long long CpuTime100ns(HANDLE process) {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
+  auto v = [](const FILETIME& f) { return (unsigned long long)f.dwHighDateTime << 32 | f.dwLowDateTime; };
+  return v(kernel) + v(user);
+}
+
+struct Bar {
+  PROCESS_INFORMATION pi{};
+  explicit Bar(const std::string& list_file) {
+    std::string cmd = "\"" + BinPath("quarnbar.exe") + "\" /list \"" + list_file + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+      std::fprintf(stderr, "cannot start quarnbar.exe\n");
+      std::exit(1);
+    }
+    WaitForInputIdle(pi.hProcess, 10000);
+  }
+  ~Bar() {
+    TerminateProcess(pi.hProcess, 0);
+    WaitForSingleObject(pi.hProcess, 5000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+  // Percent of one core over `seconds`, after the bar has settled.
+  double Cpu(int seconds) {
+    PumpFor(3000);
+    const unsigned long long c0 = CpuTime100ns(pi.hProcess);
+    const double t0 = Now();
+    PumpFor(seconds * 1000);
+    const unsigned long long c1 = CpuTime100ns(pi.hProcess);
+    return double(c1 - c0) / 10000.0 * 100.0 / (Now() - t0);
+  }
+  HWND Window() const {
+    struct Find {
+      DWORD pid;
+      HWND found;
+      static BOOL CALLBACK Each(HWND w, LPARAM lp) {
+        auto* f = reinterpret_cast<Find*>(lp);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid != f->pid || !IsWindowVisible(w)) return TRUE;
+        f->found = w;
+        return FALSE;
+      }
+    } find{pi.dwProcessId, nullptr};
+    EnumWindows(&Find::Each, reinterpret_cast<LPARAM>(&find));
+    return find.found;
+  }
+};
+
+void PressHotKey(WORD key, std::initializer_list<WORD> mods) {
+  std::vector<INPUT> in;
+  auto add = [&](WORD vk, bool up) {
+    INPUT i{};
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = vk;
+    i.ki.wScan = WORD(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
+    i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    in.push_back(i);
+  };
+  for (WORD m : mods) add(m, false);
+  add(key, false);
+  add(key, true);
+  for (auto it = std::rbegin(mods); it != std::rend(mods); ++it) add(*it, true);
+  SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+  ClearSettingsModule("ampdeck");
+  ClearSettingsModule("songscroll");
+  SetRawSetting("ampdeck", "MinWAOnStart", "0");
+  SetRawSetting("ampdeck", "HKTOGGLEPL", "Ctrl + Alt + L");
+  const std::string title(180, 't');
+  FakeWinamp fake({"1. Artist - " + title + " - Winamp", 0, 3600, 0, true});
+  if (!fake.started()) {
+    std::fprintf(stderr, "the fake player did not start\n");
+    return 1;
+  }
+  SetRawSetting("ampdeck", "winampfile", fake.ExePath());
+
+  TempDir dir;
+  WriteFile(dir / "none.lst", "");
+  WriteFile(dir / "both.lst", BinPath("ampdeck.dll") + "\r\n" + BinPath("songscroll.dll") + "\r\n");
+
+  double alone = 0, both = 0;
+  {
+    Bar bar(dir / "none.lst");
+    alone = bar.Cpu(seconds);
+  }
+  std::printf("bar alone:                          %.3f %% of one core (%d s)\n", alone, seconds);
+  Bar bar(dir / "both.lst");
+  both = bar.Cpu(seconds);
+  std::printf("bar with ampdeck and songscroll:    %.3f %% of one core (%d s)\n", both, seconds);
+  std::printf("the two plug-ins:                   %.3f %% of one core\n", both - alone);
+
+  // The bar's window thread while the player hangs: round trips of a message sent to it.
+  HWND bar_window = bar.Window();
+  if (fake.Hang()) {
+    double longest = 0;
+    int slow = 0, total = 0;
+    const double end = Now() + 10000;
+    while (Now() < end) {
+      const double t0 = Now();
+      DWORD_PTR r = 0;
+      SendMessageTimeoutA(bar_window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &r);
+      const double took = Now() - t0;
+      longest = std::max(longest, took);
+      slow += took > 50;
+      ++total;
+      Sleep(10);
+    }
+    fake.Release();
+    std::printf("hung player, 10 s: longest bar stall %.0f ms; %d of %d probes over 50 ms\n", longest, slow, total);
+  }
+
+  // 100,000 playlist entries, from the hot key to the shown list.
+  std::vector<std::string> entries;
+  for (int i = 0; i < 100000; ++i) entries.push_back("C:\\Music\\Album " + std::to_string(i / 12) + "\\Track " + std::to_string(i) + ".mp3");
+  fake.SetPlaylist(entries);
+  const double t0 = Now();
+  PressHotKey('L', {VK_CONTROL, VK_MENU});
+  HWND list = nullptr;
+  const bool shown = PumpUntil(
+      [&] {
+        HWND pl = FindWindowA("TfrmPl", nullptr);
+        list = pl ? GetDlgItem(pl, 100) : nullptr;
+        return pl && IsWindowVisible(pl) && list && SendMessageA(list, LB_GETCOUNT, 0, 0) == 100000;
+      },
+      20000);
+  std::printf("100,000-entry playlist shown:       %s after %.0f ms\n", shown ? "yes" : "NO", Now() - t0);
+  return 0;
+}
