@@ -118,6 +118,9 @@ bool KeyDown(HWND top, const MSG& msg) {
     case VK_ESCAPE: {
       if (code & DLGC_WANTALLKEYS) return false;
       if (Press(GetDlgItem(top, IDCANCEL))) return true;
+      // A window with an OK but no Cancel is an about or message window: Escape closes it.
+      // Others (a browse or table window) keep Escape for their own use.
+      if (!DefaultButton(top)) return false;
       PostMessageW(top, WM_CLOSE, 0, 0);
       return true;
     }

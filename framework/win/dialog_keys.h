@@ -5,8 +5,8 @@
 // IsDialogMessage for them. While such a window exists, a message hook on its thread sees each
 // key message as the loop takes it and gives it the dialog meaning a user expects: Tab and
 // Shift+Tab move between controls, the arrows move within a radio group, Enter presses the
-// focused push button or else the default one (IDOK), Escape presses Cancel or else closes the
-// window, and Alt+letter reaches the control with that mnemonic. A handled message becomes
+// focused push button or else the default one (IDOK), Escape presses Cancel or else closes a
+// window that has an OK (an about window), and Alt+letter reaches the control with that mnemonic. A handled message becomes
 // WM_NULL, so the loop's own TranslateMessage and DispatchMessage pass it by. Keys a control
 // asks for (WM_GETDLGCODE), keys with no control focused, and windows disabled under a modal
 // box are left alone.

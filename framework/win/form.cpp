@@ -76,6 +76,26 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT result;
   if (HandlePaint(msg, wp, [this](HDC dc, const RECT& client) { PaintContent(dc, client); }, result)) return result;
   switch (msg) {
+    case WM_ACTIVATE:
+      // Leaving, the form remembers which control had the focus, to give it back on return.
+      if (LOWORD(wp) == WA_INACTIVE && UsesDialogKeys()) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(hwnd(), focus)) last_focus_ = focus;
+      }
+      break;
+    case WM_SETFOCUS:
+      // As a dialog does: the focus goes on to a control (the last one, or the first on the tab
+      // list), so the keys have somewhere to go from the moment the window shows.
+      if (UsesDialogKeys() && !(GetWindowLongW(hwnd(), GWL_STYLE) & WS_CHILD)) {
+        HWND target = last_focus_;
+        if (!target || !IsChild(hwnd(), target) || !IsWindowVisible(target) || !IsWindowEnabled(target))
+          target = GetNextDlgTabItem(hwnd(), nullptr, FALSE);
+        if (target && target != hwnd() && IsChild(hwnd(), target)) {
+          SetFocus(target);
+          return 0;
+        }
+      }
+      break;
     case WM_CLOSE:
       if (hide_on_close_) {
         Hide();

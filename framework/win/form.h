@@ -87,6 +87,7 @@ class Form : public Window {
   PopupMenu* popup_ = nullptr;
   bool hide_on_close_ = false;
   bool dialog_keys_ = true;
+  HWND last_focus_ = nullptr;  // the control that had the focus when the form was last left
 };
 
 }  // namespace quarnel::win

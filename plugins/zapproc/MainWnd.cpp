@@ -1,5 +1,7 @@
 #include "MainWnd.h"
 
+#include <algorithm>
+
 #include <windowsx.h>
 
 #include "AboutWnd.h"
@@ -243,6 +245,7 @@ void TMainWnd::Apply(const Snapshot& snapshot) {
 }
 
 void TMainWnd::RebuildTasks(const std::vector<TaskWindow>& tasks) {
+  tasks_ = tasks;
   PopupMenu.Attach(miTasks, "&Tasks");
   PopupMenu.Clear(miTasks);
   task_pictures_.clear();
@@ -291,6 +294,32 @@ void TMainWnd::FillProcessList(const std::vector<std::string>& entries) {
   }
   SendMessageA(cbProcesses, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(cbProcesses, nullptr, TRUE);
+  FitDroppedWidth(entries);
+}
+
+void TMainWnd::FitDroppedWidth(const std::vector<std::string>& entries) {
+  HDC dc = GetDC(cbProcesses);
+  if (!dc) return;
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(cbProcesses, WM_GETFONT, 0, 0)));
+  int widest = 0;
+  for (const std::string& e : entries) {
+    SIZE size{};
+    if (GetTextExtentPoint32A(dc, e.c_str(), int(e.size()), &size)) widest = std::max(widest, int(size.cx));
+  }
+  SelectObject(dc, old);
+  ReleaseDC(cbProcesses, dc);
+  RECT r{};
+  GetWindowRect(cbProcesses, &r);
+  // Room for the list's frame, the item margins and a scroll bar beside the text.
+  const int needed = widest + 4 * GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXVSCROLL) + 6;
+  SendMessageA(cbProcesses, CB_SETDROPPEDWIDTH, WPARAM(std::max(needed, int(r.right - r.left))), 0);
+}
+
+void TMainWnd::DropGoneTasks() {
+  std::vector<TaskWindow> alive;
+  for (const TaskWindow& t : tasks_)
+    if (IsWindow(t.hwnd)) alive.push_back(t);
+  if (alive.size() != tasks_.size()) RebuildTasks(alive);
 }
 
 std::vector<std::string> TMainWnd::ListEntries() const {
@@ -393,6 +422,8 @@ bool TMainWnd::OnCommand(WPARAM wp, LPARAM lp) {
 void TMainWnd::OnContextMenu(LPARAM lp) {
   POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
   if (pt.x == -1 && pt.y == -1) GetCursorPos(&pt);
+  // A program may have ended since the last refresh; the menu must not offer its window.
+  DropGoneTasks();
   PopupMenu.Popup(hwnd(), pt.x, pt.y);
 }
 

@@ -73,6 +73,10 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   void Apply(const Snapshot& snapshot);
   void RebuildTasks(const std::vector<TaskWindow>& tasks);
   void FillProcessList(const std::vector<std::string>& entries);
+  // Sizes the drop-down list to its longest entry, so no entry is cut.
+  void FitDroppedWidth(const std::vector<std::string>& entries);
+  // Takes the windows that have gone since the last refresh out of the tasks sub-menu.
+  void DropGoneTasks();
   void RebuildProcessesMenu();
   std::vector<std::string> ListEntries() const;
 
@@ -104,6 +108,7 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   HMENU miProcesses = nullptr;
   HMENU miTasks = nullptr;
   std::vector<quarnel::win::Bitmap> task_pictures_;
+  std::vector<TaskWindow> tasks_;  // as the tasks sub-menu lists them
   quarnel::win::Brush list_brush_;
   quarnel::win::Font font_{"Small Fonts", -9};
   quarnel::win::IconHandle default_picture_;

@@ -648,6 +648,32 @@ TEST_F(Zapproc, ClosingAWindowThatIsGoneSaysCannotClose) {
   EXPECT_TRUE(IsWindow(main));
 }
 
+TEST_F(Zapproc, AWindowWhoseProgramEndedLeavesTheTasksMenuWhenItOpens) {
+  Target app("--title \"zap ended\"");
+  ASSERT_NE(app.Window("zap ended"), nullptr);
+  Start();
+  RefreshUntilListed(app.pid());
+  app.Kill();
+  const auto captions = MenuCaptions(Submenu(GrabPopupMenu(main), "&Tasks"));
+  EXPECT_EQ(std::find(captions.begin(), captions.end(), "zap ended"), captions.end());
+}
+
+TEST_F(Zapproc, TheDropDownListIsWideEnoughForItsLongestEntry) {
+  Start();
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return SendMessageA(combo, CB_GETCOUNT, 0, 0) > 0; }));
+  HDC dc = GetDC(combo);
+  SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(combo, WM_GETFONT, 0, 0)));
+  LONG widest = 0;
+  for (const std::string& e : Entries()) {
+    SIZE size{};
+    GetTextExtentPoint32A(dc, e.c_str(), int(e.size()), &size);
+    widest = std::max(widest, size.cx);
+  }
+  ReleaseDC(combo, dc);
+  EXPECT_GT(SendMessageA(combo, CB_GETDROPPEDWIDTH, 0, 0), widest + GetSystemMetrics(SM_CXVSCROLL));
+}
+
 TEST_F(Zapproc, NewTaskOpensTheRunDialog) {
   Start();
   HMENU menu = GrabPopupMenu(main);

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "fault_guard.h"
 #include "pe_exports.h"
 #include "scheme_editor.h"
+#include "win/file_text.h"
 #include "win/gdi.h"
 
 namespace quarnel::bar {
@@ -43,16 +42,14 @@ std::vector<std::string> FindPluginsIn(const std::string& folder) {
 
 std::vector<std::string> PluginPaths(const std::string& bar_folder, const std::optional<std::string>& list_file) {
   std::string list = list_file ? *list_file : bar_folder + "\\" + kDefaultListName;
-  std::ifstream in(list, std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> text = win::ReadFileBytes(list);
+  if (!text) {
     if (!list_file) return FindPluginsIn(bar_folder);
     LogError("Plug-in list " + list + " cannot be read; the bar starts empty");
     return {};
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   std::vector<std::string> paths;
-  for (const std::string& name : ParseListText(text.str())) {
+  for (const std::string& name : ParseListText(*text)) {
     if (auto path = ResolveAgainst(bar_folder, name))
       paths.push_back(*path);
     else
@@ -65,6 +62,8 @@ TQuarnBar::TQuarnBar(Edge edge)
     : edge_(edge), update_message_(RegisterWindowMessageA(kBarUpdateMessageName)) {
   LoadColorScheme(&colors_);
   SetColor(colors_.WorkareaBack);
+  // The plug-ins' windows sit inside the bar: their keys are theirs, not a dialog's.
+  SetDialogKeys(false);
   win::WindowSpec spec;
   spec.class_name = kBarClass;
   spec.caption = "QuarnBar";

@@ -18,6 +18,7 @@
 #include "plugin_list.h"
 #include "scheme_editor.h"
 #include "testing/debug_log.h"
+#include "testing/keyboard.h"
 #include "testing/paths.h"
 #include "testing/pixels.h"
 #include "testing/pump.h"
@@ -470,6 +471,87 @@ namespace {
 
 // The real clock in the real bar: embedded in its slot at its own width, recoloured by a scheme
 // change announced by the bar, and closed when the bar exits.
+// A plug-in's settings window inside the real bar, whose loop is no dialog loop: typed keys move
+// the focus, press OK and Cancel and reach mnemonics as in any Windows dialog.
+TEST_F(BarFixture, APluginsSettingsWindowAnswersTheDialogKeys) {
+  if (GetFileAttributesA(BinPath("zapproc.dll").c_str()) == INVALID_FILE_ATTRIBUTES)
+    GTEST_SKIP() << "zapproc.dll is not part of this build";
+  using quarnel::testing::PressKey;
+  quarnel::testing::ClearSettingsModule("zapproc");
+  BarProcess bar(List({BinPath("zapproc.dll")}));
+  ASSERT_TRUE(bar.WaitForSlots(1));
+  HWND main = GetWindow(bar.Slots()[0], GW_CHILD);
+  ASSERT_NE(main, nullptr);
+  DWORD bar_pid = 0;
+  const DWORD bar_thread = GetWindowThreadProcessId(main, &bar_pid);
+  HWND menu = nullptr;
+  auto bar_menu_open = [&] {
+    for (HWND w = FindWindowExA(nullptr, nullptr, "#32768", nullptr); w; w = FindWindowExA(nullptr, w, "#32768", nullptr)) {
+      DWORD pid = 0;
+      GetWindowThreadProcessId(w, &pid);
+      if (pid == bar_pid && IsWindowVisible(w)) return (menu = w) != nullptr;
+    }
+    return false;
+  };
+  HWND settings = nullptr;
+  // The plug-in's own menu, opened as a right click opens it; its "&Settings" item by its key.
+  auto open_settings = [&] {
+    RECT r;
+    GetWindowRect(main, &r);
+    PostMessageA(main, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(main), MAKELPARAM(r.left + 2, r.top + 2));
+    if (!PumpUntil(bar_menu_open)) {
+      ADD_FAILURE() << "the plug-in's menu did not open";
+      return false;
+    }
+    // A pop-up menu never holds the keyboard focus of the X server; its loop takes the key
+    // from its thread's queue.
+    PostMessageA(menu, WM_KEYDOWN, 'S', 0x001F0001);
+    PostMessageA(menu, WM_KEYUP, 'S', 0xC01F0001);
+    const bool shown = PumpUntil([&] {
+      settings = FindWindowA("TZapprocSettingsWnd", nullptr);
+      return settings && IsWindowVisible(settings) && GetForegroundWindow() == settings;
+    });
+    if (!shown)
+      ADD_FAILURE() << "settings " << settings << " visible " << (settings && IsWindowVisible(settings))
+                    << " foreground " << GetForegroundWindow() << " menu " << bar_menu_open();
+    return shown;
+  };
+  auto focused = [&] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(bar_thread, &info) && info.hwndFocus ? GetDlgCtrlID(info.hwndFocus) : -1;
+  };
+  auto type = [&](WORD key, std::initializer_list<WORD> mods, const std::function<bool()>& done) {
+    PressKey(key, mods);
+    return PumpUntil(done, 3000);
+  };
+  constexpr int kDropDown = 10, kWidth = 15, kCustomIcon = 16;  // the window's control ids
+  ASSERT_TRUE(open_settings());
+  EXPECT_TRUE(PumpUntil([&] { return focused() == kDropDown; })) << "the first control has the focus";
+  // The icon's edit box and browse button are disabled: Tab passes them by.
+  for (int expected : {kWidth, kCustomIcon, IDOK, IDCANCEL, kDropDown})
+    EXPECT_TRUE(type(VK_TAB, {}, [&] { return focused() == expected; })) << "Tab to " << expected << ", at " << focused();
+  // An arrow moves to the radio button beside and picks it; Enter presses OK, which stores it.
+  EXPECT_TRUE(type(VK_RIGHT, {}, [&] { return focused() == kDropDown + 1; }));
+  EXPECT_TRUE(type(VK_RETURN, {}, [&] { return !IsWindowVisible(settings); }));
+  const std::string stored = quarnel::testing::RawSetting("zapproc", "usedropdown");
+  EXPECT_FALSE(stored.empty());
+  // Escape and Alt+C (the "&Cancel" button) leave without storing.
+  for (std::initializer_list<WORD> cancel : {std::initializer_list<WORD>{VK_ESCAPE}, {VK_MENU, 'C'}}) {
+    ASSERT_TRUE(open_settings());
+    const int before = focused();  // one of the two radio buttons: the arrow picks the other
+    EXPECT_TRUE(type(VK_LEFT, {}, [&] { return focused() != before; }));
+    const WORD key = *(cancel.end() - 1);
+    if (cancel.size() == 2)
+      PressKey(key, {VK_MENU});
+    else
+      PressKey(key);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(settings); })) << "key " << key;
+    EXPECT_EQ(quarnel::testing::RawSetting("zapproc", "usedropdown"), stored);
+  }
+  EXPECT_TRUE(bar.Quit().has_value());
+}
+
 TEST_F(BarFixture, RunsTheClockPluginAndClosesItOnExit) {
   if (GetFileAttributesA(BinPath("tickface.dll").c_str()) == INVALID_FILE_ATTRIBUTES)
     GTEST_SKIP() << "tickface.dll is not part of this build";
