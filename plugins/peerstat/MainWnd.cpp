@@ -156,18 +156,13 @@ void TMainWnd::AddHint(UINT id, const RECT& r) {
   tool.hwnd = hwnd();
   tool.uId = id;
   tool.rect = r;
-  tool.lpszText = const_cast<char*>("");
+  // Asked for when a hint shows: the figures change every tick, the hint is seldom read.
+  tool.lpszText = LPSTR_TEXTCALLBACKA;
   SendMessageA(tooltip_, TTM_ADDTOOLA, 0, LPARAM(&tool));
 }
 
 void TMainWnd::SetHint(UINT id, const std::string& text) {
-  if (!tooltip_) return;
-  TOOLINFOA tool{};
-  tool.cbSize = sizeof tool;
-  tool.hwnd = hwnd();
-  tool.uId = id;
-  tool.lpszText = const_cast<char*>(text.c_str());
-  SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, LPARAM(&tool));
+  if (id >= 1 && id <= 4) hints_[id - 1] = text;
 }
 
 void TMainWnd::FormShow() {
@@ -281,12 +276,14 @@ void TMainWnd::ShowStats(const Signature& s) {
   upspeedlabel.SetCaption(FormatThousands(s.upload_kbs, 1) + " KB/s");
   downspeedlabel.SetCaption(FormatThousands(s.download_kbs, 1) + " KB/s");
   // The window's own text carries what it shows, for screen readers and task lists.
-  SetWindowTextA(hwnd(), ("Upload " + upspeedlabel.Caption() + ", Download " + downspeedlabel.Caption() + ", " +
-                          servlabel.Caption() + ", " + queuelabel.Caption())
-                             .c_str());
-  const RunTotals& t = stats_.Totals();
-  SetHint(kUpHint, RunAccumulators::Hint(t.up_kb, t.seconds_up));
-  SetHint(kDownHint, RunAccumulators::Hint(t.down_kb, t.seconds_down));
+  std::string text = "Upload " + upspeedlabel.Caption();
+  text += ", Download " + downspeedlabel.Caption();
+  text += ", " + servlabel.Caption();
+  text += ", " + queuelabel.Caption();
+  if (text != window_text_) {
+    window_text_ = text;
+    SetWindowTextA(hwnd(), text.c_str());
+  }
 }
 
 int TMainWnd::Box(const std::string& text, UINT flags) {
@@ -412,6 +409,18 @@ void TMainWnd::AboutClick() {
 
 LRESULT TMainWnd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
+    case WM_NOTIFY: {
+      auto* info = reinterpret_cast<NMTTDISPINFOA*>(lp);
+      if (info->hdr.hwndFrom == tooltip_ && info->hdr.code == TTN_GETDISPINFOA) {
+        const UINT id = UINT(info->hdr.idFrom);
+        const RunTotals& t = stats_.Totals();
+        if (id == kUpHint) SetHint(id, RunAccumulators::Hint(t.up_kb, t.seconds_up));
+        if (id == kDownHint) SetHint(id, RunAccumulators::Hint(t.down_kb, t.seconds_down));
+        info->lpszText = id >= 1 && id <= 4 ? const_cast<char*>(hints_[id - 1].c_str()) : const_cast<char*>("");
+        return 0;
+      }
+      break;
+    }
     case kAskMessage:
       if (location_.empty()) AskSignatureFile();
       return 0;

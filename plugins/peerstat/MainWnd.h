@@ -76,6 +76,8 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   bool running_ = true, ticking_ = false, asking_ = false;
   int failed_ticks_ = 0, malformed_ticks_ = 0;
   HWND tooltip_ = nullptr;
+  std::string hints_[4];  // server, light, upload, download
+  std::string window_text_;
 };
 
 // What this run counted: it belongs to the loaded library and outlives the window.

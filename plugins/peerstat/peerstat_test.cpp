@@ -1,6 +1,7 @@
 // The eMule rates plug-in: its signature parser, number texts and run totals as tables, and the
 // real DLL in a slot reading signature files this test writes (emptied, half-written, locked).
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,19 @@ class Peerstat : public ::testing::Test {
     SetForegroundWindow(slot.hwnd());
     SendMessageA(main, WM_CONTEXTMENU, WPARAM(main), MAKELPARAM(20, 20));
   }
+  // The hint the tooltip would show for a tool: 1 server, 2 light, 3 upload, 4 download.
+  std::string Hint(UINT id) {
+    HWND tip = nullptr;
+    while ((tip = FindWindowExA(nullptr, tip, "tooltips_class32", nullptr)))
+      if (GetWindow(tip, GW_OWNER) == main) break;
+    if (!tip) return "<no tooltip>";
+    NMTTDISPINFOA info{};
+    info.hdr.hwndFrom = tip;
+    info.hdr.idFrom = id;
+    info.hdr.code = TTN_GETDISPINFOA;
+    SendMessageA(main, WM_NOTIFY, 0, LPARAM(&info));
+    return info.lpszText ? info.lpszText : "";
+  }
   COLORREF GaugeAt(int x) { return WindowPixels(main).At(x, 4); }  // the upload gauge's top row
 
   TempDir dir;
@@ -264,17 +278,24 @@ TEST_F(Peerstat, ShowsSpeedsOverGaugesScaledToTheStoredMaximum) {
   PumpFor(50);
   EXPECT_EQ(GaugeAt(15), scheme.ThrobberBack) << "12 % of the upload gauge is filled";
   EXPECT_EQ(GaugeAt(100), scheme.ThrobberLight);
+  EXPECT_EQ(Hint(1), "srv @ 10.0.0.1:4661");
+  EXPECT_EQ(Hint(2), "Connected");
+  EXPECT_EQ(Hint(3).substr(0, 7), "Total: ");
+  EXPECT_NE(Hint(4).find("\n\r Average: 1,234.50 KB/s"), std::string::npos) << Hint(4);
 
   // eMule loses its server: a short first line keeps the last server shown.
   WriteSignature(file, "0|||\r\n0.0|0.0|0\r\n");
   ASSERT_TRUE(Shows("Upload 0.0 KB/s, Download 0.0 KB/s, srv, Queue: 0")) << TextOf(main);
   WriteSignature(file, "0||x|1\r\n0.0|0.0|0\r\n");
   ASSERT_TRUE(Shows("Not Connected..., Queue: 0")) << TextOf(main);
+  EXPECT_EQ(Hint(1), "");
+  EXPECT_EQ(Hint(2), "Not Connected");
 }
 
 TEST_F(Peerstat, ResetAtHalfWithNoTrafficShowsAnEmptyGauge) {
   Start(Signature("50", "0"));
   ASSERT_TRUE(Shows("Upload 50.0 KB/s"));
+  EXPECT_EQ(Hint(4), "Total: 0.0 KB\n\r Average: 0 KB/s") << "nothing downloaded yet";
   PumpFor(50);
   EXPECT_EQ(GaugeAt(100), scheme.ThrobberBack) << "the maximum rose to the speed";
   Menu({VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_RETURN});  // Gauge Reduce, Reset at 50%

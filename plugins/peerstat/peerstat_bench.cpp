@@ -1,0 +1,224 @@
+// Not a test: the figures behind the eMule rates and start button plug-ins' idle cost.
+//   peerstat_bench idle [SECONDS]   the bar with peerstat and launchtree against an empty bar, each
+//                                   left alone for SECONDS (default 30); CPU of the bar process
+//                                   from GetProcessTimes
+//   peerstat_bench tick             one peerstat tick (read the file, parse, show, paint), timed
+//                                   over many ticks in this process
+// Run inside a wine session:  scripts/wine-session --keeper <bin>/session_keeper.exe --
+//                             /usr/lib/wine/wine64 <bin>/peerstat_bench.exe idle 30
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/regcall.h"
+#include "plugin/quarnapi.h"
+#include "win/module.h"
+
+namespace {
+
+std::string BinDir() {
+  char self[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string p(self, n);
+  return p.substr(0, p.find_last_of("\\/"));
+}
+
+std::string TempFolder() {
+  char tmp[MAX_PATH];
+  GetTempPathA(MAX_PATH, tmp);
+  std::string folder = std::string(tmp) + "peerstat_bench";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  return folder;
+}
+
+void Write(const std::string& path, const std::string& text) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(h, text.data(), DWORD(text.size()), &written, nullptr);
+  CloseHandle(h);
+}
+
+void Pump(DWORD ms) {
+  const DWORD end = GetTickCount() + ms;
+  for (;;) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    const LONG left = LONG(end - GetTickCount());
+    if (left <= 0) return;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(left), QS_ALLINPUT);
+  }
+}
+
+double Seconds(const FILETIME& f) { return double((ULONGLONG(f.dwHighDateTime) << 32) | f.dwLowDateTime) / 1e7; }
+
+double CpuSeconds(HANDLE process) {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
+  return Seconds(kernel) + Seconds(user);
+}
+
+HWND BarWindowOf(DWORD pid) {
+  for (HWND w = FindWindowExA(nullptr, nullptr, "QuarnBar", nullptr); w; w = FindWindowExA(nullptr, w, "QuarnBar", nullptr)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (owner == pid) return w;
+  }
+  return nullptr;
+}
+
+int CountSlots(HWND bar) {
+  int n = 0;
+  for (HWND c = FindWindowExA(bar, nullptr, "QuarnBarSlot", nullptr); c; c = FindWindowExA(bar, c, "QuarnBarSlot", nullptr)) ++n;
+  return n;
+}
+
+// Starts the bar with these plug-ins, lets it settle, and answers its CPU use over `seconds`
+// as a percentage of one core; negative when it could not be measured.
+double IdleBar(const std::vector<std::string>& plugins, int seconds) {
+  const std::string list = TempFolder() + "\\bench.lst";
+  std::string lines;
+  for (const auto& p : plugins) lines += BinDir() + "\\" + p + "\r\n";
+  Write(list, lines);
+  std::string command = BinDir();
+  command = "\"" + command;  // one piece at a time keeps GCC 12's -Wrestrict quiet
+  command += "\\quarnbar.exe\" /list \"";
+  command += list;
+  command += "\"";
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
+  CloseHandle(pi.hThread);
+  HWND bar = nullptr;
+  for (int i = 0; i < 200 && !(bar && CountSlots(bar) == int(plugins.size())); ++i) {
+    Pump(50);
+    bar = BarWindowOf(pi.dwProcessId);
+  }
+  Pump(3000);  // start-up work done, first ticks past
+  LARGE_INTEGER f, t0, t1;
+  QueryPerformanceFrequency(&f);
+  const double cpu0 = CpuSeconds(pi.hProcess);
+  QueryPerformanceCounter(&t0);
+  Pump(DWORD(seconds) * 1000);
+  const double cpu1 = CpuSeconds(pi.hProcess);
+  QueryPerformanceCounter(&t1);
+  const double wall = double(t1.QuadPart - t0.QuadPart) / double(f.QuadPart);
+  if (bar) PostMessageA(bar, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+  CloseHandle(pi.hProcess);
+  return bar ? (cpu1 - cpu0) * 100 / wall : -1;
+}
+
+std::string Signature(int i) {
+  char text[128];
+  std::snprintf(text, sizeof text, "1|Bench Server|10.0.0.1|4661\r\n%d.%d|%d.%d|%d\r\n", 100 + i % 50, i % 10,
+                20 + i % 7, i % 10, i % 30);
+  return text;
+}
+
+int Idle(int seconds) {
+  const std::string sig = TempFolder() + "\\onlinesig.dat";
+  Write(sig, Signature(1));
+  SaveSettingA("peerstat", "location", sig.c_str());
+  const double bare = IdleBar({}, seconds);
+  const double with = IdleBar({"peerstat.dll", "launchtree.dll"}, seconds);
+  std::printf("CPU of the bar process, %% of one core, %d s idle each (GetProcessTimes)\n", seconds);
+  std::printf("  empty bar                     %.3f\n", bare);
+  std::printf("  bar with peerstat, launchtree %.3f\n", with);
+  std::printf("  the two plug-ins add          %.3f  (target under 0.1)\n", with - bare);
+  return 0;
+}
+
+using StartModuleExFn = HWND(QUARNEL_REGCALL*)(HWND);
+using CloseModuleFn = void(QUARNEL_REGCALL*)();
+
+int Tick() {
+  const std::string sig = TempFolder() + "\\onlinesig.dat";
+  Write(sig, Signature(1));
+  SaveSettingA("peerstat", "location", sig.c_str());
+  HMODULE dll = LoadLibraryA((BinDir() + "\\peerstat.dll").c_str());
+  if (!dll) return std::printf("peerstat.dll not found\n"), 1;
+  auto start = quarnel::win::GetProc<StartModuleExFn>(dll, "StartModuleEx");
+  auto close = quarnel::win::GetProc<CloseModuleFn>(dll, "CloseModule");
+  HWND slot = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "slot", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 400,
+                              29, nullptr, nullptr, nullptr, nullptr);
+  HWND main = start(slot);
+  Pump(1200);
+  const UINT_PTR kTimer = 1;  // the plug-in's only timer
+  LARGE_INTEGER f, t0, t1;
+  QueryPerformanceFrequency(&f);
+  const int n = 500;
+  double same = 0, changed = 0, paint = 0;
+  FILETIME c0, e0, k0, u0, k1, u1;
+  GetThreadTimes(GetCurrentThread(), &c0, &e0, &k0, &u0);
+  // eMule's rewrite happens on another thread, so this thread's CPU time is the ticks' own.
+  HANDLE write_now = CreateEventA(nullptr, FALSE, FALSE, nullptr), written = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  std::thread writer([&] {
+    for (int i = 0; i < n; ++i) {
+      WaitForSingleObject(write_now, INFINITE);
+      Write(sig, Signature(i));
+      SetEvent(written);
+    }
+  });
+  for (int i = 0; i < n; ++i) {
+    // Each tick of this series reads new figures, so labels and gauges repaint.
+    SignalObjectAndWait(write_now, written, INFINITE, FALSE);
+    LARGE_INTEGER t2;
+    QueryPerformanceCounter(&t0);
+    SendMessageA(main, WM_TIMER, kTimer, 0);
+    QueryPerformanceCounter(&t2);
+    UpdateWindow(main);
+    QueryPerformanceCounter(&t1);
+    changed += double(t1.QuadPart - t0.QuadPart);
+    paint += double(t1.QuadPart - t2.QuadPart);
+  }
+  writer.join();
+  CloseHandle(write_now);
+  CloseHandle(written);
+  GetThreadTimes(GetCurrentThread(), &c0, &e0, &k1, &u1);
+  const double changed_cpu = Seconds(k1) + Seconds(u1) - Seconds(k0) - Seconds(u0);
+  for (int i = 0; i < n; ++i) {
+    QueryPerformanceCounter(&t0);
+    SendMessageA(main, WM_TIMER, kTimer, 0);
+    UpdateWindow(main);
+    QueryPerformanceCounter(&t1);
+    same += double(t1.QuadPart - t0.QuadPart);
+  }
+  GetThreadTimes(GetCurrentThread(), &c0, &e0, &k0, &u0);
+  const double same_cpu = Seconds(k0) + Seconds(u0) - Seconds(k1) - Seconds(u1);
+  // The whole window painted, for comparison.
+  for (int i = 0; i < n; ++i) {
+    InvalidateRect(main, nullptr, FALSE);
+    UpdateWindow(main);
+  }
+  GetThreadTimes(GetCurrentThread(), &c0, &e0, &k1, &u1);
+  const double paint_cpu = Seconds(k1) + Seconds(u1) - Seconds(k0) - Seconds(u0);
+  char text[256] = "";
+  GetWindowTextA(main, text, sizeof text);
+  std::printf("one peerstat tick (read, parse, show, paint), mean of %d (target under 1 ms)\n", n);
+  std::printf("  new figures each tick   %.3f ms\n", changed * 1000 / double(f.QuadPart) / n);
+  std::printf("    of which the paint      %.3f ms\n", paint * 1000 / double(f.QuadPart) / n);
+  std::printf("    CPU of this thread      %.3f ms (the file written on another thread)\n", changed_cpu * 1000 / n);
+  std::printf("  same figures each tick  %.3f ms, CPU %.3f ms\n", same * 1000 / double(f.QuadPart) / n, same_cpu * 1000 / n);
+  std::printf("  whole window painted    CPU %.3f ms\n", paint_cpu * 1000 / n);
+  std::printf("  last shown: %s\n", text);
+  close();
+  DestroyWindow(slot);
+  FreeLibrary(dll);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "idle") return Idle(argc > 2 ? std::atoi(argv[2]) : 30);
+  if (mode == "tick") return Tick();
+  std::printf("usage: peerstat_bench idle [SECONDS] | tick\n");
+  return 2;
+}
