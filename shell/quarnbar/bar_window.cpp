@@ -33,7 +33,11 @@ std::vector<std::string> FindPluginsIn(const std::string& folder) {
   do {
     if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
     std::string path = folder + "\\" + fd.cFileName;
-    if (FileExports(path, "StartModuleEx")) found.push_back(path);
+    if (FileExports(path, "StartModuleEx"))
+      found.push_back(path);
+    else
+      // The folder may hold the shell's own libraries too; say why each one stays out.
+      SendDebugMessage(kDebugName, (std::string("Skipped ") + fd.cFileName + ": not a bar plug-in (no StartModuleEx)").c_str(), 1);
   } while (FindNextFileA(h, &fd));
   FindClose(h);
   std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });

@@ -447,8 +447,12 @@ TEST(PluginScan, FindsOnlyLibrariesExportingStartModuleExWithoutRunningThem) {
   WriteFile(dir / "head.dll", whole.substr(0, 1024));
   CreateDirectoryA((dir / "folder.dll").c_str(), nullptr);
 
+  DebugLog log;
   EXPECT_EQ(FindPluginsIn(dir.path()), (std::vector<std::string>{dir / "alpha.dll", dir / "Zeta.dll"}));
   EXPECT_EQ(ReadFile(dir / "calls.txt"), "") << "a library ran while its exports were read";
+  for (const char* skipped : {"noentry.dll", "QuarnAPI.dll", "junk.dll", "empty.dll", "cut.dll", "head.dll"})
+    EXPECT_TRUE(log.Has("QuarnBar", std::string("Skipped ") + skipped + ": not a bar plug-in (no StartModuleEx)", 1))
+        << skipped;
 }
 
 TEST(PluginScan, ReadsTheExportsOfTheShippedThirtyTwoBitLibrariesToo) {
