@@ -1,6 +1,7 @@
 #include "explorer_fixture.h"
 
 #include "testing/pump.h"
+#include "web/test_engine.h"
 
 namespace tolva::test {
 
@@ -35,7 +36,8 @@ void ExplorerTest::SetUp() {
     WriteFile(f, "data", 4, &written, nullptr);
     CloseHandle(f);
   }
-  form_ = std::make_unique<TfmMain>();
+  // The file view's tests keep the web tabs on the scripted engine.
+  form_ = std::make_unique<TfmMain>(std::make_unique<TRunSettings>(), web::TTestEngine::Factory());
   form_->Show(SW_SHOWNORMAL);
   BrowseTo(root_);
 }

@@ -72,7 +72,7 @@ TEST_F(ExplorerTest, ViewSwitchGoesBothWaysWithTitlesBarsAndHints) {
   EXPECT_EQ(f.menus.miFilePrint->hint, L"Prints the current page.");
   EXPECT_FALSE(IsWindowVisible(f.lv2->hwnd()));
   EXPECT_TRUE(IsWindowVisible(f.PageControl));
-  EXPECT_EQ(TabCtrl_GetItemCount(f.PageControl), 0);
+  EXPECT_EQ(TabCtrl_GetItemCount(f.PageControl), 1);
   EXPECT_FALSE(f.dcLeft->Visible());
   EXPECT_FALSE(IsWindowVisible(f.tbStandard));
   EXPECT_TRUE(IsWindowVisible(f.tbWebNav));

@@ -5,6 +5,8 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include "web/WebBrowserHost.h"
+#include "web/WebView.h"
 #include "win/failure_log.h"
 #include "win/handles.h"
 
@@ -36,7 +38,7 @@ HWND FlatToolbar(HWND parent, UINT id, DWORD extra = 0) {
 }
 }  // namespace
 
-TfmMain::TfmMain(std::unique_ptr<TSettingsStore> store) : store_(std::move(store)) {
+TfmMain::TfmMain(std::unique_ptr<TSettingsStore> store, web::TWebEngineFactory engines) : store_(std::move(store)) {
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_COOL_CLASSES | ICC_USEREX_CLASSES |
                                             ICC_ANIMATE_CLASS | ICC_PROGRESS_CLASS | ICC_TAB_CLASSES};
   InitCommonControlsEx(&icc);
@@ -62,8 +64,9 @@ TfmMain::TfmMain(std::unique_ptr<TSettingsStore> store) : store_(std::move(store
   MozillaHomeAddress = DefaultHome;
   CreateControls();
   WireCommands();
-  // 3: the Mozilla engine is not part of this installation.
-  menus.miToolsMozilla->enabled = false;
+  web_ = std::make_unique<web::TWebView>(*this, engines ? std::move(engines) : web::BrowserEngineFactory());
+  // 3
+  menus.miToolsMozilla->enabled = web::IsMozillaAvailable();
   // 4
   std::wstring folder = ProgramFile.substr(0, ProgramFile.find_last_of(L"\\/") + 1);
   PrivateFavoritesFolder = folder + L"favorites";
@@ -75,6 +78,10 @@ TfmMain::TfmMain(std::unique_ptr<TSettingsStore> store) : store_(std::move(store
   Animate_Seek(vani, 7);
   // 10
   LoadExplorerSettings();
+  // 6, 11: the typed addresses and the first tab, which goes home when the web view was saved
+  // (the check mark is still the opposite of the saved view).
+  web_->Start(!IsWebView());
+  web_->AttachHook();
   // 12: lands on the stored view (the check mark was set to its opposite).
   miViewWebBrowserClick();
   // 13
@@ -87,6 +94,8 @@ TfmMain::TfmMain(std::unique_ptr<TSettingsStore> store) : store_(std::move(store
 }
 
 TfmMain::~TfmMain() {
+  // The engines live in windows of ours.
+  web_.reset();
   // The shell controls own windows inside ours; free them while their parents exist.
   lv2.reset();
   tv2.reset();
@@ -285,7 +294,8 @@ void TfmMain::CreatePanes() {
   nav.Link(tv2.get(), lv2.get(), cb2.get());
   image_window = Child(L"STATIC", L"", SS_CENTERIMAGE | SS_BITMAP, dcLeftBottom->hwnd(), idimage_window, WS_EX_CLIENTEDGE);
   dcWeb = std::make_unique<TDCPanel>(dcRight->hwnd(), iddcWeb);
-  PageControl = Child(WC_TABCONTROLW, L"", WS_CLIPSIBLINGS, dcWeb->hwnd(), idPageControl);
+  PageControl = Child(WC_TABCONTROLW, L"", WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TCS_MULTILINE | TCS_TOOLTIPS,
+                      dcWeb->hwnd(), idPageControl);
   dcWeb->SetVisible(false);
 
   dcMain->on_resize = [this] { LayoutPanes(); };
@@ -439,6 +449,7 @@ void TfmMain::RunMenu(const TMenuItem& parent, POINT at) {
 void TfmMain::RunCommand(UINT id) {
   // Menu and button handlers swallow failures: a failed command leaves the window as it was.
   try {
+    if (web_ && web_->RunCommand(id)) return;
     switch (id) {
       case pbBack: pbBackClick(); return;
       case pbForward: pbForwardClick(); return;
@@ -523,6 +534,7 @@ void TfmMain::OnStandardHotItem(const NMTBHOTITEM& hot) {
 }
 
 bool TfmMain::OnNotify(NMHDR* hdr, LRESULT& result) {
+  if (web_ && web_->OnNotify(hdr, result)) return true;
   if (hdr->hwndFrom == CoolBar && hdr->code == RBN_HEIGHTCHANGE) {
     Layout();
     return true;
@@ -544,6 +556,7 @@ bool TfmMain::OnNotify(NMHDR* hdr, LRESULT& result) {
 }
 
 void TfmMain::OnCommand(WPARAM wp, LPARAM lp) {
+  if (web_ && web_->OnCommand(wp, lp)) return;
   if (HIWORD(wp) == STN_CLICKED && reinterpret_cast<HWND>(lp) == imgDOSClear) {
     SetWindowTextW(edDOS, L"");
     SetFocus(edDOS);
@@ -608,6 +621,12 @@ LRESULT TfmMain::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_CONTEXTMENU:
       if (OnContextMenu(reinterpret_cast<HWND>(wp), lp)) return 0;
+      break;
+    case WM_ACTIVATE:
+      if (LOWORD(wp) == WA_INACTIVE && web_) web_->MainDeactivated(reinterpret_cast<HWND>(lp));
+      break;
+    case WM_INITMENUPOPUP:
+      if (web_ && web_->OnInitMenuPopup(reinterpret_cast<HMENU>(wp))) return 0;
       break;
     case WM_CLOSE:
       OnClose();

@@ -16,9 +16,13 @@
 #include "shell/ShellTree.h"
 #include "status_text.h"
 #include "ui_font.h"
+#include "web/WebEngine.h"
 #include "win/window.h"
 
 namespace tolva {
+namespace web {
+class TWebView;
+}
 
 // Control ids, for finding the controls from outside the process.
 enum ControlId : UINT {
@@ -33,8 +37,10 @@ enum ButtonId : UINT { pbBack = 200, pbForward, pbViews, pbWebFileBrowser, kMenu
 
 class TfmMain : public quarnel::win::Window {
  public:
-  // Creates the window (not yet shown) in the start-up order; `store` holds the settings.
-  explicit TfmMain(std::unique_ptr<TSettingsStore> store = std::make_unique<TRunSettings>());
+  // Creates the window (not yet shown) in the start-up order; `store` holds the settings and
+  // `engines` makes the web tabs' engines (the web-browser control when empty).
+  explicit TfmMain(std::unique_ptr<TSettingsStore> store = std::make_unique<TRunSettings>(),
+                   web::TWebEngineFactory engines = {});
   ~TfmMain() override;
   // The one main window of the process, or null.
   static TfmMain* fmMain;
@@ -50,6 +56,8 @@ class TfmMain : public quarnel::win::Window {
   bool IsWebView() const { return menus.miViewWebBrowser->checked; }
   std::wstring PanelText(int index) const { return panel_text_[index]; }
   TSettingsStore& Settings() { return *store_; }
+  // The web view: tabs, web bars and commands.
+  web::TWebView& Web() { return *web_; }
 
   // Commands that are tool buttons rather than menu items; menu items run through `menus`.
   void pbBackClick();
@@ -72,6 +80,7 @@ class TfmMain : public quarnel::win::Window {
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
+  friend class web::TWebView;
   // Routines the commands share.
   void SetWindowTitle(const std::wstring& text);
   void ShellOpen(const std::wstring& file, const std::wstring& parameters = {});
@@ -142,8 +151,6 @@ class TfmMain : public quarnel::win::Window {
        ScriptNavigation = false, ClosingTab = false;
   std::wstring PrivateFavoritesFolder, FavoritesFolder, JumpBackAddress, DefaultHome, MozillaHomeAddress;
   int WebPanelWidth = 152;
-  // Stand-in for the active tab's page title until web tabs exist.
-  std::wstring PageTitle;
   HWND CoolBar{}, tbMenu{}, pb{}, vani{}, image_window{};
   std::unique_ptr<TDCPanel> tbWebPanel, dcMain, dcHeaderPanel, dcWeb, panFilter;
   std::unique_ptr<TSplitter> splLeft, splLeftTop;
@@ -151,6 +158,7 @@ class TfmMain : public quarnel::win::Window {
   int LeftPaneTopHeight = DesignedLayout::LeftPaneTopHeight;
 
   std::unique_ptr<TSettingsStore> store_;
+  std::unique_ptr<web::TWebView> web_;
   std::array<std::wstring, 3> panel_text_{L" ", L" ", L" "};
   // The text a tool tip shows lives as long as the tip asks for it.
   std::wstring tip_text_;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "web/WebView.h"
+#include "web/web_text.h"
 #include "win/failure_log.h"
 
 namespace tolva {
@@ -108,9 +110,8 @@ void TfmMain::miViewWebBrowserClick() {
   ResizeMenuSpacer();
   if (web) {
     dcRight->SetBorderTopLeft(false);
-    // The home page waits for the web tabs; the switch itself is complete without it.
-    HomePending = false;
-    SetWindowTitle(PageTitle.empty() ? L"Tolva" : PageTitle + L" - Tolva");
+    if (HomePending && web_) web_->HomeClick();
+    SetWindowTitle(m.miToolsMozilla->checked || !web_ ? L"Tolva" : web::WindowTitleFor(web_->ActiveTitle()));
     m.miFavoritesAdd->hint = L"Adds the current page to your Favorites list.";
     m.miFilePrint->hint = L"Prints the current page.";
     m.miFileProperties->hint = L"Display the properties of the current web document.";
@@ -118,6 +119,7 @@ void TfmMain::miViewWebBrowserClick() {
     m.miEditCopy->hint = L"Copies the current selection onto the Clipboard.";
     m.miViewWebBrowser->caption = L"File Browser";
     m.miViewWebBrowser->hint = L"Switch to the Internal File Browser.";
+    HomePending = false;
     dcRight->SetVisible(true);
     m.miEditSelectAll->enabled = true;
     m.miEditCopy->enabled = true;
@@ -342,9 +344,7 @@ void TfmMain::UpdateStatusBar() {
 
 void TfmMain::OpenAddress(const std::wstring& address) {
   if (!IsWebView()) miViewWebBrowserClick();
-  PageTitle = address;
-  SetWindowTextW(IEUrl, address.c_str());
-  SetWindowTitle(PageTitle.empty() ? L"Tolva" : PageTitle + L" - Tolva");
+  web_->OpenAddress(address);
 }
 
 bool TfmMain::IsShortCut(HWND focus, WORD key, unsigned mods) {
@@ -367,6 +367,7 @@ bool TfmMain::IsShortCut(HWND focus, WORD key, unsigned mods) {
 void TfmMain::FormKeyUp(WORD key) {
   HWND focus = GetFocus();
   try {
+    if (web_) web_->FormKeyUp(key, focus);
     if (key == VK_RETURN && !IsWebView()) {
       if (focus == edFilter) {
         const int len = GetWindowTextLengthW(edFilter);
@@ -397,6 +398,7 @@ void TfmMain::FormKeyUp(WORD key) {
 void TfmMain::Closing() {
   if (closing_) return;
   closing_ = true;
+  if (web_) web_->Closing();
   SaveExplorerSettings();
 }
 
