@@ -604,6 +604,28 @@ TEST_F(LoupexUpload, ProxyLoginAndAPasswordThatDoesNotDecrypt) {
   EXPECT_EQ(upload::ServerFile(server, "p.jpg"), FileBytes(TempFile(L"temp.jpg")));
 }
 
+// The region hot key: the dragged region is captured and, with "HK_AutoUpload" on, uploaded
+// under the automatic name.
+TEST_F(LoupexUpload, RegionHotKeyUploadsTheSelection) {
+  FtpServer server;
+  ASSERT_TRUE(server.started());
+  Configure(server, true);
+  // An empty passive-mode value is no reason to log in without the user's name.
+  SaveSettingA("loupex", "FTP_PassiveMode", "");
+  SaveSettingA("loupex", "HK_AutoUpload", "-1");
+  ColourWindow pattern(700, 100, 64, 64, PatternAt);
+  Keys({VK_CONTROL, VK_MENU, '2'});
+  DragRegion({710, 110}, {750, 140});
+  ASSERT_TRUE(PumpUntil([] { return HasLine("URL copied") || HasLine("Error Uploading"); }, 60000)) << ConsoleLog();
+  const Picture file = Decode(TempFile(L"temp.jpg"));
+  EXPECT_EQ(file.width, 40);
+  EXPECT_EQ(file.height, 30);
+  const std::string clip = ClipboardText();
+  ASSERT_EQ(clip.rfind("http://pics.test/SS[", 0), 0u) << clip;
+  EXPECT_EQ(upload::ServerFile(server, clip.substr(17)), FileBytes(TempFile(L"temp.jpg")));
+  EXPECT_EQ(server.Users(), std::vector<std::string>{FtpServer::kUser});
+}
+
 // While an upload pumps, a second one (button or hot key) is refused with a history line.
 TEST_F(LoupexUpload, SecondUploadWhileOneRunsIsRefused) {
   FtpServer server({"throttle=200000"});
