@@ -58,27 +58,6 @@ void TAnimatedBitmap::Paint(HDC dc) {
   DeleteDC(mem);
 }
 
-void TVerticalGauge::Set(std::uint64_t max, std::uint64_t progress) {
-  if (max == MaxValue && progress == Progress) return;
-  MaxValue = max;
-  Progress = progress;
-  Invalidate();
-}
-
-int TVerticalGauge::FilledRows() const {
-  const int rows = bounds.bottom - bounds.top;
-  if (MaxValue == 0 || rows <= 0) return 0;  // a range of 0 shows an empty bar
-  const std::uint64_t p = Progress > MaxValue ? MaxValue : Progress;
-  return int(double(p) * rows / double(MaxValue));
-}
-
-void TVerticalGauge::Paint(HDC dc) {
-  quarnel::win::FillSolid(dc, bounds, BackColor);
-  RECT filled = bounds;
-  filled.top = bounds.bottom - FilledRows();
-  if (filled.top < filled.bottom) quarnel::win::FillSolid(dc, filled, ForeColor);
-}
-
 TForm1::TForm1() {
   quarnel::win::WindowSpec spec;
   spec.class_name = "TForm1";
@@ -89,7 +68,8 @@ TForm1::TForm1() {
   if (!hwnd()) throw std::runtime_error("window not created");
   anbmp.bounds = RECT{0, 0, TAnimatedBitmap::kSize, TAnimatedBitmap::kSize};
   Gauge1.bounds = RECT{kPanelLeft + 1, 1, kWidth - 1, kHeight - 1};
-  Gauge1.MaxValue = 0;
+  Gauge1.SetBorder(false);
+  Gauge1.SetMaxValue(0);  // nothing sent yet: an empty bar
   AddGraphic(&anbmp);
   AddGraphic(&Gauge1);
   PopupMenu1.Add("Settings", [this] { EditSettings(); });
@@ -120,8 +100,8 @@ void TForm1::ApplyDropColors() {
   quarnel::fx::DibBitmap frames = quarnel::fx::DibBitmap::FromResource(ThisModule(), "dropani");
   quarnel::fx::ApplyScheme(frames, scheme_);
   anbmp.SetFrames(std::move(frames));
-  Gauge1.ForeColor = scheme_.ThrobberBack;
-  Gauge1.BackColor = scheme_.WorkareaBack;
+  Gauge1.SetForeColor(scheme_.ThrobberBack);
+  Gauge1.SetBackColor(scheme_.WorkareaBack);
   Invalidate();
 }
 
@@ -203,7 +183,8 @@ void TForm1::FinishDrop(const DropOutcome& outcome) {
 void TForm1::ShowError(const std::wstring& text) { MessageBoxW(hwnd(), text.c_str(), L"Error", MB_OK | MB_ICONERROR); }
 
 void TForm1::UploadProgress(std::uint64_t done, std::uint64_t size) {
-  Gauge1.Set(size, done);
+  Gauge1.SetMaxValue(static_cast<long long>(size));
+  Gauge1.SetProgress(static_cast<long long>(done));
   // Shown at once: a transfer's last report is followed straight away by the reset.
   UpdateWindow(hwnd());
 }

@@ -16,6 +16,7 @@
 #include "fx/dib.h"
 #include "net/ftp_client.h"
 #include "plugin/quarnapi.h"
+#include "skin/gauge.h"
 #include "win/form.h"
 #include "win/menu.h"
 #include "win/worker.h"
@@ -37,16 +38,6 @@ class TAnimatedBitmap : public quarnel::win::GraphicControl {
   int frame_ = 0;
 };
 
-// A vertical bar gauge without text, filling from the bottom.
-class TVerticalGauge : public quarnel::win::GraphicControl {
- public:
-  std::uint64_t MaxValue = 100, Progress = 0;
-  COLORREF ForeColor = RGB(0, 0, 0), BackColor = RGB(255, 255, 255);
-  void Set(std::uint64_t max, std::uint64_t progress);
-  int FilledRows() const;
-  void Paint(HDC dc) override;
-};
-
 class TForm1 : public quarnel::win::Form {
  public:
   static constexpr UINT kAnimationMs = 333;
@@ -65,7 +56,7 @@ class TForm1 : public quarnel::win::Form {
   std::size_t WaitingDrops() const { return queue_.size(); }
 
   TAnimatedBitmap anbmp;
-  TVerticalGauge Gauge1;
+  quarnel::skin::TGauge Gauge1{RECT{}, quarnel::skin::GaugeKind::VerticalBar};
   quarnel::win::PopupMenu PopupMenu1;
   // How long a transfer may go without progress before it is given up.
   unsigned watchdog_ms = quarnel::net::FtpConnection::kDefaultWatchdogMs;
