@@ -63,6 +63,7 @@ void TMainWnd::LoadSettings() {
     } items[] = {{time_item_, "ShowTime"}, {date_item_, "ShowDate"}, {caption_item_, "ShowCaption"}};
     for (const auto& i : items)
       CheckMenuItem(menu.handle(), i.item, MF_BYCOMMAND | (TickedInMenu(Stored(i.key, "1")) ? MF_CHECKED : MF_UNCHECKED));
+    ReadLabelSettings();
     UpdateLabel();
     UpdateWidth();
     SendUpdateMessageToQuarnBar(hwnd());
@@ -75,22 +76,30 @@ void TMainWnd::FormShow() {
   ApplyTimer();
 }
 
+// The stored choices are read when settings are loaded (show, Recycle) and when this window
+// changes them, not on every tick: a tick then touches nothing but the clock.
+void TMainWnd::ReadLabelSettings() {
+  parts_.caption = ShowsInLabel(Stored("ShowCaption", "-1"));
+  parts_.time = ShowsInLabel(Stored("ShowTime", "-1"));
+  parts_.date = ShowsInLabel(Stored("ShowDate", "-1"));
+  caption_ = Stored("Caption", "Start");
+  // Only a label with the time or date changes by itself.
+  ticking_wanted_ = parts_.time || parts_.date;
+}
+
 void TMainWnd::UpdateLabel() {
-  LabelParts parts;
-  parts.caption = ShowsInLabel(Stored("ShowCaption", "-1"));
-  parts.time = ShowsInLabel(Stored("ShowTime", "-1"));
-  parts.date = ShowsInLabel(Stored("ShowDate", "-1"));
   SYSTEMTIME t;
   GetLocalTime(&t);
   const LabelClock now{t.wHour, t.wMinute, t.wSecond, t.wDay, t.wMonth};
-  const std::string label = LabelText(parts, Stored("Caption", "Start"), now, LocaleText(LOCALE_STIME, ":"),
-                                      LocaleText(LOCALE_SDATE, "/"));
+  const std::string label =
+      LabelText(parts_, caption_, now, LocaleText(LOCALE_STIME, ":"), LocaleText(LOCALE_SDATE, "/"));
+  if (shown_label_ && label == *shown_label_) return;
+  shown_label_ = label;
   cmdStart.SetCaption(label);
   SetWindowTextA(cmdStart.hwnd(), label.c_str());  // what a screen reader reads
   const int width = ButtonWidth(label);
-  if (width != cmdStart.Width()) SetWindowPos(cmdStart.hwnd(), nullptr, 0, 0, width, kButtonHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  // Only a label with the time or date changes by itself.
-  ticking_wanted_ = parts.time || parts.date;
+  if (width != cmdStart.Width())
+    SetWindowPos(cmdStart.hwnd(), nullptr, 0, 0, width, kButtonHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TMainWnd::UpdateWidth() {
@@ -107,12 +116,17 @@ void TMainWnd::ApplyTimer() {
   if (!want) {
     if (ticking_) SetTimerInterval(Timer1, 0);
     ticking_ = false;
+    interval_ = 0;
     return;
   }
-  // Tick just after each new second, so the time shown is never most of a second behind.
+  // Tick just after each new second, so the time shown is never most of a second behind; a
+  // timer already on that beat is left alone.
   SYSTEMTIME t;
   GetLocalTime(&t);
-  SetTimerInterval(Timer1, 1000 - t.wMilliseconds + 5);
+  const UINT interval = t.wMilliseconds < 150 ? 1000 : 1000 - t.wMilliseconds + 20;
+  if (ticking_ && interval == interval_) return;
+  SetTimerInterval(Timer1, interval);
+  interval_ = interval;
   ticking_ = true;
 }
 
@@ -151,6 +165,7 @@ void TMainWnd::ShowItemClick(UINT item) {
   store(time_item_, "ShowTime");
   store(date_item_, "ShowDate");
   store(caption_item_, "ShowCaption");
+  ReadLabelSettings();
   UpdateLabel();
   UpdateWidth();
   SendUpdateMessageToQuarnBar(hwnd());
@@ -164,6 +179,7 @@ void TMainWnd::SetButtonTextClick() {
       quarnel::win::InputBox(hwnd(), "launchtree Caption Label", "Enter the Caption label", initial).value_or(initial);
   SetWindowTextA(hwnd(), answer.c_str());
   if (!answer.empty()) SaveSettingA(kSettingsModule, "Caption", answer.c_str());
+  ReadLabelSettings();
   UpdateLabel();
   UpdateWidth();
   ApplyTimer();

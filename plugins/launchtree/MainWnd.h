@@ -1,6 +1,7 @@
 #pragma once
 // The start button: a flat button whose label can carry a caption, the time and the date, and
 // that grows and shrinks with it. Clicking it asks the shell's menu window for the start menu.
+#include <optional>
 #include <string>
 
 #include "label_text.h"
@@ -27,6 +28,7 @@ class TMainWnd : public quarnel::plugin::MainWindow {
 
  private:
   void Timer1Timer();
+  void ReadLabelSettings();
   void UpdateLabel();
   void cmdStartClick();
   void cmdStartMouseDown();
@@ -37,6 +39,10 @@ class TMainWnd : public quarnel::plugin::MainWindow {
 
   UINT time_item_ = 0, date_item_ = 0, caption_item_ = 0;
   bool ticking_ = false, ticking_wanted_ = true;
+  UINT interval_ = 0;
+  std::optional<std::string> shown_label_;
+  LabelParts parts_;
+  std::string caption_ = "Start";
 };
 
 }  // namespace launchtree
