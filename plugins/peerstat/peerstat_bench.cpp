@@ -1,7 +1,7 @@
 // Not a test: the figures behind the eMule rates and start button plug-ins' idle cost.
 //   peerstat_bench idle [SECONDS]   the bar with peerstat and launchtree against an empty bar, each
-//                                   left alone for SECONDS (default 30); CPU of the bar process
-//                                   from GetProcessTimes
+//                                   left alone for SECONDS (default 30); CPU from GetProcessTimes
+//                                   with the bar running in this process
 //   peerstat_bench tick             one peerstat tick (read the file, parse, show, paint), timed
 //                                   over many ticks in this process
 // Run inside a wine session:  scripts/wine-session --keeper <bin>/session_keeper.exe --
@@ -17,6 +17,8 @@
 #include "core/regcall.h"
 #include "plugin/quarnapi.h"
 #include "win/module.h"
+#include "bar_window.h"
+#include "menu_stand_in.h"
 
 namespace {
 
@@ -62,56 +64,29 @@ double CpuSeconds(HANDLE process) {
   return Seconds(kernel) + Seconds(user);
 }
 
-HWND BarWindowOf(DWORD pid) {
-  for (HWND w = FindWindowExA(nullptr, nullptr, "QuarnBar", nullptr); w; w = FindWindowExA(nullptr, w, "QuarnBar", nullptr)) {
-    DWORD owner = 0;
-    GetWindowThreadProcessId(w, &owner);
-    if (owner == pid) return w;
-  }
-  return nullptr;
-}
-
-int CountSlots(HWND bar) {
-  int n = 0;
-  for (HWND c = FindWindowExA(bar, nullptr, "QuarnBarSlot", nullptr); c; c = FindWindowExA(bar, c, "QuarnBarSlot", nullptr)) ++n;
-  return n;
-}
-
-// Starts the bar with these plug-ins, lets it settle, and answers its CPU use over `seconds`
-// as a percentage of one core; negative when it could not be measured.
+// The bar with these plug-ins in this process (Wine answers GetProcessTimes with zeros for
+// other processes): started, left to settle, then its CPU use over `seconds` as a percentage of
+// one core.
 double IdleBar(const std::vector<std::string>& plugins, int seconds) {
-  const std::string list = TempFolder() + "\\bench.lst";
-  std::string lines;
-  for (const auto& p : plugins) lines += BinDir() + "\\" + p + "\r\n";
-  Write(list, lines);
-  std::string command = BinDir();
-  command = "\"" + command;  // one piece at a time keeps GCC 12's -Wrestrict quiet
-  command += "\\quarnbar.exe\" /list \"";
-  command += list;
-  command += "\"";
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
-  CloseHandle(pi.hThread);
-  HWND bar = nullptr;
-  for (int i = 0; i < 200 && !(bar && CountSlots(bar) == int(plugins.size())); ++i) {
-    Pump(50);
-    bar = BarWindowOf(pi.dwProcessId);
+  quarnel::bar::TQuarnMenu menu_window;
+  double percent = 0;
+  {
+    quarnel::bar::TQuarnBar bar;
+    for (const auto& p : plugins)
+      if (!bar.AddPlugin(BinDir() + "\\" + p)) std::printf("  %s did not start\n", p.c_str());
+    Pump(3000);  // start-up work done, first ticks past
+    LARGE_INTEGER f, t0, t1;
+    QueryPerformanceFrequency(&f);
+    const double cpu0 = CpuSeconds(GetCurrentProcess());
+    QueryPerformanceCounter(&t0);
+    Pump(DWORD(seconds) * 1000);
+    const double cpu1 = CpuSeconds(GetCurrentProcess());
+    QueryPerformanceCounter(&t1);
+    const double wall = double(t1.QuadPart - t0.QuadPart) / double(f.QuadPart);
+    percent = (cpu1 - cpu0) * 100 / wall;
+    bar.CloseAll();
   }
-  Pump(3000);  // start-up work done, first ticks past
-  LARGE_INTEGER f, t0, t1;
-  QueryPerformanceFrequency(&f);
-  const double cpu0 = CpuSeconds(pi.hProcess);
-  QueryPerformanceCounter(&t0);
-  Pump(DWORD(seconds) * 1000);
-  const double cpu1 = CpuSeconds(pi.hProcess);
-  QueryPerformanceCounter(&t1);
-  const double wall = double(t1.QuadPart - t0.QuadPart) / double(f.QuadPart);
-  if (bar) PostMessageA(bar, WM_CLOSE, 0, 0);
-  if (WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
-  CloseHandle(pi.hProcess);
-  return bar ? (cpu1 - cpu0) * 100 / wall : -1;
+  return percent;
 }
 
 std::string Signature(int i) {
@@ -126,9 +101,13 @@ int Idle(int seconds) {
   Write(sig, Signature(1));
   SaveSettingA("peerstat", "location", sig.c_str());
   const double bare = IdleBar({}, seconds);
+  const double peer = IdleBar({"peerstat.dll"}, seconds);
+  const double launch = IdleBar({"launchtree.dll"}, seconds);
   const double with = IdleBar({"peerstat.dll", "launchtree.dll"}, seconds);
-  std::printf("CPU of the bar process, %% of one core, %d s idle each (GetProcessTimes)\n", seconds);
+  std::printf("CPU of the bar (in this process), %% of one core, %d s idle each (GetProcessTimes)\n", seconds);
   std::printf("  empty bar                     %.3f\n", bare);
+  std::printf("  bar with peerstat             %.3f\n", peer);
+  std::printf("  bar with launchtree           %.3f\n", launch);
   std::printf("  bar with peerstat, launchtree %.3f\n", with);
   std::printf("  the two plug-ins add          %.3f  (target under 0.1)\n", with - bare);
   return 0;
