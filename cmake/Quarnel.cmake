@@ -6,11 +6,45 @@ set(QUARNEL_SYSTEM_DLLS
   advapi32 comctl32 comdlg32 crypt32 gdi32 gdiplus imm32 iphlpapi kernel32 mpr msimg32 msvcrt netapi32
   ole32 oleaut32 psapi shell32 shlwapi urlmon user32 uxtheme version winmm wininet winspool ws2_32)
 
-# Marks a target as part of what ships; EXTRA names further DLLs it may import (QuarnAPI.dll).
+# Marks a target as part of what ships; MAY_IMPORT names further DLLs it may import
+# (QuarnAPI.dll). DESCRIPTION goes into its version resource; STAND_IN puts it in the package's
+# component of stand-ins for the shell's own pieces. Every shipped binary gets the one version
+# (the project's) and, for a program with an icon in cmake/icons, that icon. Installing lays out
+# the folder users get: everything beside the host program, as the bar host loads it.
 function(quarnel_ship target)
-  cmake_parse_arguments(ARG "" "" "MAY_IMPORT" ${ARGN})
+  cmake_parse_arguments(ARG "STAND_IN" "DESCRIPTION" "MAY_IMPORT" ${ARGN})
   set_property(GLOBAL APPEND PROPERTY QUARNEL_SHIPPED "${target}")
   set_property(TARGET ${target} PROPERTY QUARNEL_MAY_IMPORT "${ARG_MAY_IMPORT}")
+
+  get_target_property(type ${target} TYPE)
+  set(QUARNEL_RC_NAME ${target})
+  if(type STREQUAL "EXECUTABLE")
+    set(QUARNEL_RC_FILE "${target}.exe")
+    set(QUARNEL_RC_FILETYPE VFT_APP)
+  else()
+    set(QUARNEL_RC_FILE "${target}.dll")
+    set(QUARNEL_RC_FILETYPE VFT_DLL)
+  endif()
+  set(QUARNEL_RC_DESCRIPTION "${ARG_DESCRIPTION}")
+  if(NOT QUARNEL_RC_DESCRIPTION)
+    set(QUARNEL_RC_DESCRIPTION "${target} for the Quarnel shell")
+  endif()
+  set(QUARNEL_RC_ICON "")
+  if(type STREQUAL "EXECUTABLE" AND EXISTS ${CMAKE_SOURCE_DIR}/cmake/icons/${target}.ico)
+    set(QUARNEL_RC_ICON "1 ICON \"${CMAKE_SOURCE_DIR}/cmake/icons/${target}.ico\"")
+  endif()
+  string(REPLACE "." "," QUARNEL_RC_VERSION_COMMAS "${PROJECT_VERSION}.0")
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/version.rc.in ${CMAKE_BINARY_DIR}/version/${target}.rc @ONLY)
+  target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/version/${target}.rc)
+
+  if(ARG_STAND_IN)
+    set(component standins)
+  else()
+    set(component addons)
+  endif()
+  # Import libraries are not what users get; they go to a component nothing installs.
+  install(TARGETS ${target} RUNTIME DESTINATION . COMPONENT ${component}
+                            ARCHIVE DESTINATION implib COMPONENT implib)
 endfunction()
 
 # A GoogleTest executable run under Wine; each test case becomes its own CTest test.
@@ -57,5 +91,5 @@ function(quarnel_plugin name)
   set_target_properties(${name} PROPERTIES PREFIX "")
   target_link_libraries(${name} PRIVATE quarnel_plugin ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  quarnel_ship(${name} MAY_IMPORT QuarnAPI)
+  quarnel_ship(${name} MAY_IMPORT QuarnAPI DESCRIPTION "${name}, a Quarnel bar plug-in")
 endfunction()
