@@ -48,11 +48,11 @@ std::optional<int> PortFromText(std::string_view text);
 enum class PictureFormat { Jpeg, Bitmap, Png };
 PictureFormat FormatForFileName(std::string_view file_name);
 
-// The upload's progress lines: the first report, then at most one every 250 ms, and always
-// the one that completes the file.
+// The upload's progress lines: the first report, then at most one every third of a second, and
+// always the one that completes the file; so never more than four within any second.
 class ProgressLines {
  public:
-  static constexpr std::uint64_t kGapMs = 250;
+  static constexpr std::uint64_t kGapMs = 334;
   bool Due(std::uint64_t done, std::uint64_t total, std::uint64_t now_ms);
 
  private:

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace loupex {
 namespace {
 
@@ -84,7 +86,7 @@ TEST(CaptureSettings, SaveFormatFollowsTheExtension) {
 // At most four lines a second however often the client reports, and never the last one lost.
 TEST(CaptureProgress, LinesAreThrottledButTheLastAlwaysComes) {
   ProgressLines lines;
-  int shown = 0;
+  std::vector<std::uint64_t> at;
   const std::uint64_t total = 2 * 1024 * 1024;
   std::uint64_t done = 0, now = 1000;
   bool last_shown = false;
@@ -92,15 +94,16 @@ TEST(CaptureProgress, LinesAreThrottledButTheLastAlwaysComes) {
     done = std::min<std::uint64_t>(done + 1024, total);
     now += 1;  // a packet a millisecond: 2048 reports in about two seconds
     last_shown = lines.Due(done, total, now);
-    shown += last_shown;
+    if (last_shown) at.push_back(now);
   }
   EXPECT_TRUE(last_shown);
-  EXPECT_LE(shown, 10);
-  EXPECT_GE(shown, 8);
+  EXPECT_GE(at.size(), 7u);
+  for (std::size_t i = 4; i < at.size(); ++i) EXPECT_GE(at[i] - at[i - 4], 1000u) << "five lines within a second";
   ProgressLines first;
   EXPECT_TRUE(first.Due(1, 10, 0));
-  EXPECT_FALSE(first.Due(2, 10, 100));
-  EXPECT_TRUE(first.Due(3, 10, 250));
+  EXPECT_FALSE(first.Due(2, 10, 250));
+  EXPECT_TRUE(first.Due(3, 10, 334));
+  EXPECT_TRUE(first.Due(10, 10, 335));
 }
 
 }  // namespace
