@@ -80,11 +80,13 @@ void FakeWinamp::SetCaption(const std::string& caption) { Send(1, caption); }
 void FakeWinamp::SetPosition(long long ms) { Send(2, std::to_string(ms)); }
 void FakeWinamp::SetLength(long long s) { Send(3, std::to_string(s)); }
 void FakeWinamp::SetIndex(int index) { Send(4, std::to_string(index)); }
+// A long list goes by file: the message carries only its name.
 void FakeWinamp::SetPlaylist(const std::vector<std::string>& entries) {
   std::string text;
   for (const auto& e : entries) text += e + "\n";
-  if (!text.empty()) text.pop_back();
-  Send(5, text);
+  const std::string path = dir_ / "entries.txt";
+  WriteFile(path, text);
+  Send(5, path);
 }
 void FakeWinamp::SetModal(bool on) { Send(7, on ? "1" : "0"); }
 void FakeWinamp::SetPlaying(bool on) { Send(8, on ? "1" : "0"); }

@@ -99,12 +99,20 @@ void OnCopyData(HWND hwnd, const COPYDATASTRUCT* cd) {
     case kLength: g.length_s = std::atoll(text.c_str()); break;
     case kIndex: g.index = std::atoi(text.c_str()); break;
     case kPlaylist: {
+      // The message names a file with one entry per line.
+      std::string lines;
+      if (FILE* f = std::fopen(text.c_str(), "rb")) {
+        char buf[65536];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) lines.append(buf, n);
+        std::fclose(f);
+      }
       g.playlist.clear();
       std::size_t i = 0;
-      while (i < text.size()) {
-        std::size_t end = text.find('\n', i);
-        if (end == std::string::npos) end = text.size();
-        g.playlist.push_back(text.substr(i, end - i));
+      while (i < lines.size()) {
+        std::size_t end = lines.find('\n', i);
+        if (end == std::string::npos) end = lines.size();
+        g.playlist.push_back(lines.substr(i, end - i));
         i = end + 1;
       }
       break;

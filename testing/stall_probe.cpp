@@ -1,6 +1,8 @@
 #include "testing/stall_probe.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace quarnel::testing {
 
@@ -38,20 +40,27 @@ StallProbe::~StallProbe() {
 DWORD StallProbe::LongestWait(int ms) {
   Probe probe;
   current = &probe;
+  // Another thread posts the probes at a steady pace; this thread runs an ordinary message loop,
+  // so its timers come due and run between them as they would in the bar.
+  std::atomic<bool> stop{false};
+  HWND target = hwnd_;
+  std::thread poster([&stop, target] {
+    while (!stop) {
+      PostMessageA(target, kProbe, 0, LPARAM(GetTickCount()));
+      Sleep(20);
+    }
+  });
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < DWORD(ms)) {
-    probe.handled = false;
-    PostMessageA(hwnd_, kProbe, 0, LPARAM(GetTickCount()));
-    // Wait for it like any message loop: everything queued before it runs first.
-    while (!probe.handled) {
-      MSG m;
-      if (GetMessageA(&m, nullptr, 0, 0) <= 0) break;
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-    // Between probes the loop idles briefly, as a bar does.
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    MSG m;
+    if (GetMessageA(&m, nullptr, 0, 0) <= 0) break;
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
   }
+  stop = true;
+  poster.join();
+  MSG m;
+  while (PeekMessageA(&m, hwnd_, kProbe, kProbe, PM_REMOVE)) DispatchMessageA(&m);
   current = nullptr;
   return probe.longest;
 }

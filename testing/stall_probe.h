@@ -12,8 +12,8 @@ class StallProbe {
   ~StallProbe();
   StallProbe(const StallProbe&) = delete;
   StallProbe& operator=(const StallProbe&) = delete;
-  // Keeps one message posted to the probe for `ms` while pumping; answers the longest time one
-  // waited before it was handled, in milliseconds.
+  // Runs this thread's message loop for `ms` while another thread posts a probe every 20 ms;
+  // answers the longest time a probe waited before it was handled, in milliseconds.
   DWORD LongestWait(int ms);
 
  private:

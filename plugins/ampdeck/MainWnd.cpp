@@ -251,7 +251,11 @@ void TMainWnd::Timer1Timer() {
     }
     const std::string title = WinampCtl::WinampSongTitle();
     tracktitle.SetText(quarnel::media::MarqueeText(title, length_s_, quarnel::media::LocaleTimeSeparator()));
-    SetWindowTextA(hwnd(), title.c_str());
+    // The window's own text carries the title, for screen readers and task lists.
+    if (title != shown_title_) {
+      shown_title_ = title;
+      SetWindowTextA(hwnd(), title.c_str());
+    }
     KeepMarquee();
   } else {
     if (player_shown_) ShowPlayer(false);
@@ -261,7 +265,10 @@ void TMainWnd::Timer1Timer() {
       SendUpdateMessageToQuarnBar(hwnd());
       Invalidate();
     }
-    SetWindowTextA(hwnd(), "");
+    if (!shown_title_.empty()) {
+      shown_title_.clear();
+      SetWindowTextA(hwnd(), "");
+    }
   }
 }
 

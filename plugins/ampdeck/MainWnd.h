@@ -78,6 +78,7 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   TTrackSlider* dragging_ = nullptr;
   TPictureButton* pressing_ = nullptr;
   bool seek_hover_ = false;
+  std::string shown_title_;
 };
 
 }  // namespace ampdeck

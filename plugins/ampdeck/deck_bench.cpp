@@ -2,7 +2,8 @@
 // (quarnbar.exe) from outside with GetProcessTimes:
 //   1. CPU of the bar alone and of the bar with both plug-ins while the fake player plays a long
 //      title (the remote asks four times a second, the scroller moves at 50 Hz);
-//   2. the longest time the bar's window thread takes to answer while the player hangs;
+//   2. the longest time the window thread holding both plug-ins is held up while the player
+//      hangs (posted messages, in this process);
 //   3. the time from the playlist hot key to a shown list of 100,000 entries.
 //   deck_bench [seconds]      (default 30; run inside scripts/wine-session)
 #include <windows.h>
@@ -13,10 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "testing/fake_slot.h"
 #include "testing/fake_winamp.h"
 #include "testing/paths.h"
+#include "testing/plugin_library.h"
 #include "testing/pump.h"
 #include "testing/settings.h"
+#include "testing/stall_probe.h"
 
 namespace {
 
@@ -62,6 +66,22 @@ struct Bar {
     PumpFor(seconds * 1000);
     const unsigned long long c1 = CpuTime100ns(pi.hProcess);
     return double(c1 - c0) / 10000.0 * 100.0 / (Now() - t0);
+  }
+  // Whether a window of this class sits anywhere inside the bar.
+  bool Holds(const char* window_class) const {
+    struct Find {
+      const char* cls;
+      bool found;
+      static BOOL CALLBACK Each(HWND w, LPARAM lp) {
+        auto* f = reinterpret_cast<Find*>(lp);
+        char name[64] = "";
+        GetClassNameA(w, name, sizeof name);
+        if (std::string(name) == f->cls) f->found = true;
+        return !f->found;
+      }
+    } find{window_class, false};
+    EnumChildWindows(Window(), &Find::Each, reinterpret_cast<LPARAM>(&find));
+    return find.found;
   }
   HWND Window() const {
     struct Find {
@@ -124,45 +144,71 @@ int main(int argc, char** argv) {
     alone = bar.Cpu(seconds);
   }
   std::printf("bar alone:                          %.3f %% of one core (%d s)\n", alone, seconds);
+  {
   Bar bar(dir / "both.lst");
   both = bar.Cpu(seconds);
+  if (!bar.Holds("TAmpdeckMainWnd") || !bar.Holds("TSongscrollMainWnd")) std::printf("the bar did not load both plug-ins\n");
   std::printf("bar with ampdeck and songscroll:    %.3f %% of one core (%d s)\n", both, seconds);
   std::printf("the two plug-ins:                   %.3f %% of one core\n", both - alone);
 
-  // The bar's window thread while the player hangs: round trips of a message sent to it.
-  HWND bar_window = bar.Window();
-  if (fake.Hang()) {
-    double longest = 0;
-    int slow = 0, total = 0;
-    const double end = Now() + 10000;
-    while (Now() < end) {
-      const double t0 = Now();
-      DWORD_PTR r = 0;
-      SendMessageTimeoutA(bar_window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &r);
-      const double took = Now() - t0;
-      longest = std::max(longest, took);
-      slow += took > 50;
-      ++total;
-      Sleep(10);
-    }
-    fake.Release();
-    std::printf("hung player, 10 s: longest bar stall %.0f ms; %d of %d probes over 50 ms\n", longest, slow, total);
-  }
+  }  // the bar ends here
 
-  // 100,000 playlist entries, from the hot key to the shown list.
-  std::vector<std::string> entries;
-  for (int i = 0; i < 100000; ++i) entries.push_back("C:\\Music\\Album " + std::to_string(i / 12) + "\\Track " + std::to_string(i) + ".mp3");
-  fake.SetPlaylist(entries);
-  const double t0 = Now();
-  PressHotKey('L', {VK_CONTROL, VK_MENU});
-  HWND list = nullptr;
-  const bool shown = PumpUntil(
-      [&] {
-        HWND pl = FindWindowA("TfrmPl", nullptr);
-        list = pl ? GetDlgItem(pl, 100) : nullptr;
-        return pl && IsWindowVisible(pl) && list && SendMessageA(list, LB_GETCOUNT, 0, 0) == 100000;
-      },
-      20000);
-  std::printf("100,000-entry playlist shown:       %s after %.0f ms\n", shown ? "yes" : "NO", Now() - t0);
+  // The rest runs the plug-ins in this process, in slots of its own, so a message posted to
+  // this thread shows how long the window thread is held up.
+  {
+    FakeSlot deck_slot(0, 0, 400, 29), scroll_slot(0, 40, 400, 29);
+    auto self_cpu = [&] {
+      const unsigned long long c0 = CpuTime100ns(GetCurrentProcess());
+      const double t0 = Now();
+      PumpFor(seconds * 1000);
+      return double(CpuTime100ns(GetCurrentProcess()) - c0) / 10000.0 * 100.0 / (Now() - t0);
+    };
+    const double empty = self_cpu();
+    PluginLibrary deck("ampdeck.dll"), scroller("songscroll.dll");
+    deck.StartModuleEx(deck_slot.hwnd());
+    scroller.StartModuleEx(scroll_slot.hwnd());
+    PumpFor(1500);
+    const double loaded = self_cpu();
+    std::printf("in one window thread: empty slots %.3f %%, both plug-ins %.3f %%, difference %.3f %% of one core\n",
+                empty, loaded, loaded - empty);
+    if (fake.Hang()) {
+      StallProbe probe;
+      const DWORD longest = probe.LongestWait(10000);
+      fake.Release();
+      std::printf("hung player, 10 s: longest stall of the window thread %lu ms\n", (unsigned long)longest);
+    }
+    PumpFor(1500);
+
+    // 100,000 playlist entries, from the hot key to the shown list.
+    std::vector<std::string> entries;
+    for (int i = 0; i < 100000; ++i)
+      entries.push_back("C:\\Music\\Album " + std::to_string(i / 12) + "\\Track " + std::to_string(i) + ".mp3");
+    fake.SetPlaylist(entries);
+    {
+      const double w0 = Now();
+      DWORD_PTR r = 0;
+      const BOOL ok = SendMessageTimeoutA(fake.hwnd(), WM_USER, 0, 120, SMTO_NORMAL, 10000, &r);
+      // The fake player's own share of what follows.
+      std::printf("the player writes 100,000 entries:  %s in %.0f ms (%zu bytes)\n", ok ? "done" : "FAILED", Now() - w0,
+                  ReadFile(fake.Folder() + "\\winamp.m3u").size());
+    }
+    const double t0 = Now();
+    PressHotKey('L', {VK_CONTROL, VK_MENU});
+    const bool shown = PumpUntil(
+        [&] {
+          HWND pl = FindWindowA("TfrmPl", nullptr);
+          HWND list = pl ? GetDlgItem(pl, 100) : nullptr;
+          return pl && IsWindowVisible(pl) && list && SendMessageA(list, LB_GETCOUNT, 0, 0) == 100000;
+        },
+        20000);
+    std::printf("100,000-entry playlist shown:       %s after %.0f ms\n", shown ? "yes" : "NO", Now() - t0);
+    if (!shown) {
+      HWND pl = FindWindowA("TfrmPl", nullptr);
+      std::printf("  list window %p, visible %d, entries %ld\n", (void*)pl, pl ? IsWindowVisible(pl) : 0,
+                  pl ? long(SendMessageA(GetDlgItem(pl, 100), LB_GETCOUNT, 0, 0)) : -1L);
+    }
+    deck.CloseModule();
+    scroller.CloseModule();
+  }
   return 0;
 }

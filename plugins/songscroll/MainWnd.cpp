@@ -165,7 +165,9 @@ void TMainWnd::KeepMotion() {
 void TMainWnd::Timer1Timer() {
   state_.Step();
   SyncLabels();
-  Invalidate();
+  // Only the title strip moves.
+  const RECT strip{0, 0, state_.window_width, kBevel.top};
+  InvalidateArea(strip);
   if (state_.Settled()) SetTimerInterval(Timer1, 0);
 }
 
