@@ -5,7 +5,7 @@
 //   2. the longest time the window thread holding both plug-ins is held up while the player
 //      hangs (posted messages, in this process);
 //   3. the time from the playlist hot key to a shown list of 100,000 entries.
-//   deck_bench [seconds]      (default 30; run inside scripts/wine-session)
+//   deck_bench [seconds [scroll period]]   (default 30 and 20; run inside scripts/wine-session)
 #include <windows.h>
 
 #include <algorithm>
@@ -67,21 +67,23 @@ struct Bar {
     const unsigned long long c1 = CpuTime100ns(pi.hProcess);
     return double(c1 - c0) / 10000.0 * 100.0 / (Now() - t0);
   }
-  // Whether a window of this class sits anywhere inside the bar.
-  bool Holds(const char* window_class) const {
+  // The client width of the window of this class inside the bar, or -1 when there is none.
+  int WidthOf(const char* window_class) const {
     struct Find {
       const char* cls;
-      bool found;
+      HWND found;
       static BOOL CALLBACK Each(HWND w, LPARAM lp) {
         auto* f = reinterpret_cast<Find*>(lp);
         char name[64] = "";
         GetClassNameA(w, name, sizeof name);
-        if (std::string(name) == f->cls) f->found = true;
+        if (std::string(name) == f->cls) f->found = w;
         return !f->found;
       }
-    } find{window_class, false};
+    } find{window_class, nullptr};
     EnumChildWindows(Window(), &Find::Each, reinterpret_cast<LPARAM>(&find));
-    return find.found;
+    RECT r{};
+    if (!find.found || !GetClientRect(find.found, &r)) return -1;
+    return r.right;
   }
   HWND Window() const {
     struct Find {
@@ -126,6 +128,8 @@ int main(int argc, char** argv) {
   ClearSettingsModule("songscroll");
   SetRawSetting("ampdeck", "MinWAOnStart", "0");
   SetRawSetting("ampdeck", "HKTOGGLEPL", "Ctrl + Alt + L");
+  // A second argument sets the scroller's motion period (0: still), to see what the motion costs.
+  if (argc > 2) SetRawSetting("songscroll", "ScrollSpeed", argv[2]);
   const std::string title(180, 't');
   FakeWinamp fake({"1. Artist - " + title + " - Winamp", 0, 3600, 0, true});
   if (!fake.started()) {
@@ -147,7 +151,8 @@ int main(int argc, char** argv) {
   {
   Bar bar(dir / "both.lst");
   both = bar.Cpu(seconds);
-  if (!bar.Holds("TAmpdeckMainWnd") || !bar.Holds("TSongscrollMainWnd")) std::printf("the bar did not load both plug-ins\n");
+  std::printf("  in the bar: ampdeck %d pixels wide, songscroll %d pixels wide\n", bar.WidthOf("TAmpdeckMainWnd"),
+              bar.WidthOf("TSongscrollMainWnd"));
   std::printf("bar with ampdeck and songscroll:    %.3f %% of one core (%d s)\n", both, seconds);
   std::printf("the two plug-ins:                   %.3f %% of one core\n", both - alone);
 
