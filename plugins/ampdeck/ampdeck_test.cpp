@@ -14,6 +14,7 @@
 #include "testing/dialog_answerer.h"
 #include "testing/fake_slot.h"
 #include "testing/fake_winamp.h"
+#include "testing/keyboard.h"
 #include "testing/module_contract.h"
 #include "testing/paths.h"
 #include "testing/plugin_library.h"
@@ -96,22 +97,7 @@ void Click(HWND w, int x, int y, UINT down = WM_LBUTTONDOWN, UINT up = WM_LBUTTO
 }
 
 // Keys typed for real, so the system's hot-key registrations see them.
-void PressHotKey(WORD key, std::initializer_list<WORD> mods) {
-  std::vector<INPUT> in;
-  auto add = [&](WORD vk, bool up) {
-    INPUT i{};
-    i.type = INPUT_KEYBOARD;
-    i.ki.wVk = vk;
-    i.ki.wScan = WORD(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
-    i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    in.push_back(i);
-  };
-  for (WORD m : mods) add(m, false);
-  add(key, false);
-  add(key, true);
-  for (auto it = std::rbegin(mods); it != std::rend(mods); ++it) add(*it, true);
-  SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
-}
+void PressHotKey(WORD key, std::initializer_list<WORD> mods) { quarnel::testing::PressKey(key, mods); }
 
 // A process started by the remote's launch picture, ended by its id.
 void EndPlayerProcess() {

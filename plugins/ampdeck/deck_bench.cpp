@@ -16,6 +16,7 @@
 
 #include "testing/fake_slot.h"
 #include "testing/fake_winamp.h"
+#include "testing/keyboard.h"
 #include "testing/paths.h"
 #include "testing/plugin_library.h"
 #include "testing/pump.h"
@@ -103,22 +104,8 @@ struct Bar {
   }
 };
 
-void PressHotKey(WORD key, std::initializer_list<WORD> mods) {
-  std::vector<INPUT> in;
-  auto add = [&](WORD vk, bool up) {
-    INPUT i{};
-    i.type = INPUT_KEYBOARD;
-    i.ki.wVk = vk;
-    i.ki.wScan = WORD(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
-    i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    in.push_back(i);
-  };
-  for (WORD m : mods) add(m, false);
-  add(key, false);
-  add(key, true);
-  for (auto it = std::rbegin(mods); it != std::rend(mods); ++it) add(*it, true);
-  SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
-}
+// Keys typed for real, so the system's hot-key registrations see them.
+void PressHotKey(WORD key, std::initializer_list<WORD> mods) { quarnel::testing::PressKey(key, mods); }
 
 }  // namespace
 
