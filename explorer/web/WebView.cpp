@@ -361,11 +361,15 @@ int TWebView::FillLinks(HMENU menu) {
   }
   HDC dc = GetDC(fm_.hwnd());
   HGDIOBJ old = SelectObject(dc, UiFont());
-  for (const TLink& link : links) {
-    if (link_hrefs_.size() >= kMaxLinks) break;
-    const std::wstring caption = ShortenToWidth(dc, LinkCaption(link.text, link.href), kLinkWidth);
-    AppendMenuW(menu, MF_STRING, kLinkBase + link_hrefs_.size(), caption.c_str());
-    link_hrefs_.push_back(link.href);
+  {
+    // One measuring context for the whole list.
+    TScratchDC scratch(dc);
+    for (const TLink& link : links) {
+      if (link_hrefs_.size() >= kMaxLinks) break;
+      const std::wstring caption = ShortenOnScratch(scratch.get(), LinkCaption(link.text, link.href), kLinkWidth);
+      AppendMenuW(menu, MF_STRING, kLinkBase + link_hrefs_.size(), caption.c_str());
+      link_hrefs_.push_back(link.href);
+    }
   }
   SelectObject(dc, old);
   ReleaseDC(fm_.hwnd(), dc);

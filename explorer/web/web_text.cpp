@@ -110,19 +110,33 @@ std::wstring OpenFileAddress(const std::wstring& path) {
   return L"file:///" + path;
 }
 
-std::wstring ShortenToWidth(HDC dc, const std::wstring& text, int width) {
-  if (!dc || text.empty() || width <= 0) return {};
+std::wstring ShortenOnScratch(HDC scratch, const std::wstring& text, int width) {
+  if (!scratch || text.empty() || width <= 0) return {};
+  SIZE size{};
+  if (GetTextExtentPoint32W(scratch, text.c_str(), int(text.size()), &size) && size.cx <= width) return text;
   // DT_MODIFYSTRING writes the ellipsis into the buffer and may add up to four characters.
   std::vector<wchar_t> buffer(text.size() + 5, L'\0');
   std::copy(text.begin(), text.end(), buffer.begin());
-  // Measured by drawing into a scratch context with the same font, so nothing shows.
-  HDC scratch = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(scratch, GetCurrentObject(dc, OBJ_FONT));
   RECT r{0, 0, width, 1000};
   DrawTextW(scratch, buffer.data(), int(text.size()), &r, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_MODIFYSTRING);
-  SelectObject(scratch, old);
-  DeleteDC(scratch);
   return std::wstring(buffer.data());
+}
+
+TScratchDC::TScratchDC(HDC like) : dc_(like ? CreateCompatibleDC(like) : nullptr) {
+  if (dc_) old_ = SelectObject(dc_, GetCurrentObject(like, OBJ_FONT));
+}
+
+TScratchDC::~TScratchDC() {
+  if (!dc_) return;
+  SelectObject(dc_, old_);
+  DeleteDC(dc_);
+}
+
+std::wstring ShortenToWidth(HDC dc, const std::wstring& text, int width) {
+  if (!dc || text.empty() || width <= 0) return {};
+  // Measured by drawing into a scratch context with the same font, so nothing shows.
+  TScratchDC scratch(dc);
+  return ShortenOnScratch(scratch.get(), text, width);
 }
 
 std::wstring OneLine(const std::wstring& text) {

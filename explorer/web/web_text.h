@@ -35,6 +35,21 @@ std::wstring OpenFileAddress(const std::wstring& path);
 // `text` cut to fit `width` pixels on one line in the font selected into `dc`, with an ending
 // ellipsis when cut; empty for no context, no text or no width.
 std::wstring ShortenToWidth(HDC dc, const std::wstring& text, int width);
+// A memory context with the font of `like` selected, for measuring many texts in a row.
+class TScratchDC {
+ public:
+  explicit TScratchDC(HDC like);
+  ~TScratchDC();
+  TScratchDC(const TScratchDC&) = delete;
+  TScratchDC& operator=(const TScratchDC&) = delete;
+  HDC get() const { return dc_; }
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_{};
+};
+// ShortenToWidth on a context that already has the font; nothing is drawn where it shows.
+std::wstring ShortenOnScratch(HDC scratch, const std::wstring& text, int width);
 // A page title as one line: line breaks and other control characters become blanks.
 std::wstring OneLine(const std::wstring& text);
 

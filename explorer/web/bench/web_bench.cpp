@@ -55,27 +55,34 @@ void Tabs() {
     form.Show(SW_SHOWNORMAL);
     form.menus.miViewWebBrowser->Click();
     Pump();
+    std::printf("tabs: window ready\n");
     if (!form.Web().ActiveEngine()) {
       std::printf("tabs: the web-browser control cannot be created here\n");
       return;
     }
-    // One tab opened and closed first, so what is loaded once stays out of the comparison.
-    form.Web().TabCommand(web::kNewTab);
-    Pump();
-    form.Web().TabCommand(web::kClose);
-    Pump();
+    // Tabs that go to the home page, timed one by one: the control's own navigation is in it.
+    for (int i = 0; i < 3; ++i) {
+      const auto t0 = Clock::now();
+      form.Web().TabCommand(web::kNewTab);
+      const auto t1 = Clock::now();
+      Pump();
+      form.Web().TabCommand(web::kClose);
+      Pump();
+      std::printf("tab with home page: opened in %.0f ms, closed in %.0f ms\n", Ms(t1 - t0), Ms(Clock::now() - t1));
+    }
     const DWORD user0 = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
     const DWORD gdi0 = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     const int windows0 = OwnWindows();
     const auto start = Clock::now();
+    // The 100: the container's own cost, a tab with its control made, shown, and freed.
     for (int i = 0; i < 100; ++i) {
-      form.Web().TabCommand(web::kNewTab);
+      form.Web().NewBrowser(true, false);
       Pump();
-      form.Web().TabCommand(web::kClose);
+      form.Web().CloseActiveTab(true);
       Pump();
     }
     const double ms = Ms(Clock::now() - start);
-    std::printf("tabs: 100 opened and closed in %.0f ms, %.2f ms per tab\n", ms, ms / 100);
+    std::printf("tabs: 100 opened and closed (no home page) in %.0f ms, %.2f ms per tab\n", ms, ms / 100);
     std::printf("tabs: USER objects %lu -> %lu, GDI objects %lu -> %lu, own windows %d -> %d\n", user0,
                 GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), gdi0,
                 GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), windows0, OwnWindows());
@@ -101,15 +108,19 @@ void HookAndLinks() {
     }
     return Ms(Clock::now() - start);
   };
-  double with = 0, without = 0;
-  for (int round = 0; round < 3; ++round) {
-    view.DetachHook();
-    without += run();
-    view.AttachHook();
-    with += run();
-  }
-  std::printf("hook: 100,000 key messages %.1f ms with the hook, %.1f ms without, ratio %.3f (3 rounds each)\n",
-              with / 3, without / 3, with / without);
+  // An empty hook of the same kind shows what any such hook costs here.
+  struct Empty {
+    static LRESULT CALLBACK Proc(int code, WPARAM wp, LPARAM lp) { return CallNextHookEx(nullptr, code, wp, lp); }
+  };
+  view.DetachHook();
+  const double without = run();
+  HHOOK empty = SetWindowsHookExW(WH_GETMESSAGE, &Empty::Proc, nullptr, GetCurrentThreadId());
+  const double bare = run();
+  UnhookWindowsHookEx(empty);
+  view.AttachHook();
+  const double with = run();
+  std::printf("hook: 100,000 key messages %.0f ms with the hook, %.0f ms with an empty hook, %.0f ms without; "
+              "ratio %.2f to none, %.2f to the empty hook\n", with, bare, without, with / without, with / bare);
 
   auto& page = static_cast<web::TTestEngine&>(*view.ActiveEngine());
   for (int i = 0; i < 10000; ++i)
@@ -124,6 +135,7 @@ void HookAndLinks() {
 }  // namespace
 
 int wmain() {
+  setvbuf(stdout, nullptr, _IONBF, 0);
   OleInitialize(nullptr);
   Tabs();
   HookAndLinks();
