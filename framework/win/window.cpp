@@ -164,6 +164,12 @@ void Window::SetParentWindow(HWND parent) {
     style = (style & ~LONG_PTR(WS_CHILD)) | WS_POPUP;
   SetWindowLongPtrW(hwnd_, GWL_STYLE, style);
   SetParent(hwnd_, parent);
+  // A window made a child (a plug-in's main window in its slot) has no dialog keys of its own,
+  // and its thread need not carry the key hook for it: under Wine every hook costs each message.
+  if (parent)
+    UnregisterDialogKeys(hwnd_);
+  else if (UsesDialogKeys())
+    RegisterDialogKeys(hwnd_);
 }
 
 UINT_PTR Window::AddTimer(std::function<void()> on_tick) {
