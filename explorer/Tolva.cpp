@@ -21,7 +21,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int show) {
     auto form = std::make_unique<tolva::TfmMain>();
     form->QuitOnDestroy = true;
     const tolva::StartRequest start = tolva::ParseStartArguments(args);
-    if (start.open_address) form->OpenAddress(start.address);
+    if (start.open_address)
+      form->OpenAddress(start.address);
+    else if (!start.folder.empty())
+      form->nav.BrowsePath(start.folder);  // a folder that cannot be read leaves the usual start
     form->Show(show);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -12,6 +12,8 @@ StartRequest ParseStartArguments(const std::vector<std::wstring>& args) {
   if (first == L"/b") {
     r.open_address = true;
     if (args.size() > 1) r.address = args[1];
+  } else if (!first.empty() && first[0] != L'/') {
+    r.folder = args[0];
   }
   return r;
 }

@@ -9,20 +9,23 @@
 namespace tolva {
 namespace {
 
-TEST(StartArguments, OnlyAFirstSlashBOpensAnAddress) {
-  struct Row { std::vector<std::wstring> args; bool open; std::wstring address; };
+TEST(StartArguments, OnlyAFirstSlashBOpensAnAddressAndAFirstPlainArgumentAFolder) {
+  struct Row { std::vector<std::wstring> args; bool open; std::wstring address; std::wstring folder; };
   const Row rows[] = {
-      {{}, false, L""},
-      {{L"/b", L"http://x/"}, true, L"http://x/"},
-      {{L"/B", L"about:blank"}, true, L"about:blank"},
-      {{L"/b"}, true, L""},
-      {{L"/f", L"/b"}, false, L""},
-      {{L"x", L"/b", L"y"}, false, L""},
+      {{}, false, L"", L""},
+      {{L"/b", L"http://x/"}, true, L"http://x/", L""},
+      {{L"/B", L"about:blank"}, true, L"about:blank", L""},
+      {{L"/b"}, true, L"", L""},
+      {{L"/f", L"/b"}, false, L"", L""},
+      {{L"x", L"/b", L"y"}, false, L"", L"x"},
+      {{L"C:\\Some Folder", L"more"}, false, L"", L"C:\\Some Folder"},
+      {{L""}, false, L"", L""},
   };
   for (const Row& r : rows) {
     StartRequest s = ParseStartArguments(r.args);
     EXPECT_EQ(s.open_address, r.open);
     EXPECT_EQ(s.address, r.address);
+    EXPECT_EQ(s.folder, r.folder);
   }
 }
 

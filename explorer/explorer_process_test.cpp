@@ -100,6 +100,30 @@ TEST(TolvaProcess, UpperCaseBSwitchStartsInTheWebViewAtTheAddress) {
   CloseHandle(pi.hProcess);
 }
 
+TEST(TolvaProcess, AFolderArgumentOpensThatFolder) {
+  BlankStartPage blank;
+  wchar_t temp[MAX_PATH] = L"";
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring folder = std::wstring(temp) + L"tolva start folder " + std::to_wstring(GetCurrentProcessId());
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  const std::wstring exe = Widen(quarnel::testing::BinPath("Tolva.exe"));
+  std::wstring cmd = L"\"" + exe + L"\" \"" + folder + L"\"";
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  HWND main = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (main = MainWindowOf(pi.dwProcessId)) && IsWindowVisible(main); }, 20000));
+  const std::wstring name = folder.substr(folder.rfind(L'\\') + 1);
+  EXPECT_TRUE(PumpUntil([&] { return Title(main) == L"Tolva - " + name; }, 5000)) << "title: " << Title(main);
+  EXPECT_TRUE(IsWindowVisible(Descendant(main, idlv2))) << "the file view, not the web view";
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  RemoveDirectoryW(folder.c_str());
+}
+
 TEST_F(ExplorerTest, NewWindowStartsASecondIndependentProgram) {
   TfmMain& f = *form_;
   f.ProgramFile = Widen(quarnel::testing::BinPath("Tolva.exe"));
