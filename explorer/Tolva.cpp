@@ -21,11 +21,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int show) {
     auto form = std::make_unique<tolva::TfmMain>();
     form->QuitOnDestroy = true;
     const tolva::StartRequest start = tolva::ParseStartArguments(args);
-    if (start.open_address)
-      form->OpenAddress(start.address);
-    else if (!start.folder.empty())
-      form->nav.BrowsePath(start.folder);  // a folder that cannot be read leaves the usual start
+    if (start.open_address) form->OpenAddress(start.address);
     form->Show(show);
+    // After showing, which starts the file view on its usual folder; one that cannot be read
+    // leaves it there.
+    if (!start.open_address && !start.folder.empty()) form->nav.BrowsePath(start.folder);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
       TranslateMessage(&msg);

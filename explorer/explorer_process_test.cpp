@@ -114,8 +114,22 @@ TEST(TolvaProcess, AFolderArgumentOpensThatFolder) {
   ASSERT_TRUE(CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
   HWND main = nullptr;
   ASSERT_TRUE(PumpUntil([&] { return (main = MainWindowOf(pi.dwProcessId)) && IsWindowVisible(main); }, 20000));
+  // The address box (another process's edit: its text comes by message) names the folder.
   const std::wstring name = folder.substr(folder.rfind(L'\\') + 1);
-  EXPECT_TRUE(PumpUntil([&] { return Title(main) == L"Tolva - " + name; }, 5000)) << "title: " << Title(main);
+  auto shown = [&] {
+    HWND box = Descendant(main, idcb2);
+    for (HWND w = box; w; w = FindWindowExW(box, w == box ? nullptr : w, nullptr, nullptr)) {
+      wchar_t text[MAX_PATH] = L"";
+      SendMessageW(w, WM_GETTEXT, MAX_PATH, LPARAM(text));
+      if (std::wstring(text).find(name) != std::wstring::npos) return true;
+      if (HWND inner = FindWindowExW(w, nullptr, L"Edit", nullptr)) {
+        SendMessageW(inner, WM_GETTEXT, MAX_PATH, LPARAM(text));
+        if (std::wstring(text).find(name) != std::wstring::npos) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(PumpUntil(shown, 5000));
   EXPECT_TRUE(IsWindowVisible(Descendant(main, idlv2))) << "the file view, not the web view";
   PostMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
