@@ -8,8 +8,8 @@
 
 namespace quarnel::testing {
 
-// Presses `key` while holding `mods` (VK_SHIFT, VK_CONTROL, VK_MENU), then lets all go.
-inline void PressKey(WORD key, std::initializer_list<WORD> mods = {}) {
+// Presses the keys in order and lets them go in reverse order: the modifiers first, the key last.
+inline void PressChord(const std::vector<WORD>& keys) {
   std::vector<INPUT> in;
   auto add = [&](WORD vk, bool up) {
     INPUT i{};
@@ -19,11 +19,16 @@ inline void PressKey(WORD key, std::initializer_list<WORD> mods = {}) {
     i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
     in.push_back(i);
   };
-  for (WORD m : mods) add(m, false);
-  add(key, false);
-  add(key, true);
-  for (auto it = std::rbegin(mods); it != std::rend(mods); ++it) add(*it, true);
+  for (WORD k : keys) add(k, false);
+  for (auto it = keys.rbegin(); it != keys.rend(); ++it) add(*it, true);
   SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
+}
+
+// Presses `key` while holding `mods` (VK_SHIFT, VK_CONTROL, VK_MENU), then lets all go.
+inline void PressKey(WORD key, std::initializer_list<WORD> mods = {}) {
+  std::vector<WORD> keys(mods);
+  keys.push_back(key);
+  PressChord(keys);
 }
 
 }  // namespace quarnel::testing

@@ -24,6 +24,7 @@
 #include "testing/dialog_answerer.h"
 #include "testing/fake_slot.h"
 #include "testing/ftp_server.h"
+#include "testing/keyboard.h"
 #include "testing/paths.h"
 #include "testing/plugin_library.h"
 #include "testing/pump.h"
@@ -138,23 +139,7 @@ void Configure(int port) {
   testing::SetRawSetting("loupex", "HK_AutoUpload", "0");
 }
 
-void Keys(std::initializer_list<WORD> down_then_up) {
-  std::vector<INPUT> in;
-  for (WORD vk : down_then_up) {
-    INPUT i{};
-    i.type = INPUT_KEYBOARD;
-    i.ki.wVk = vk;
-    in.push_back(i);
-  }
-  for (auto it = down_then_up.end(); it != down_then_up.begin();) {
-    INPUT i{};
-    i.type = INPUT_KEYBOARD;
-    i.ki.wVk = *--it;
-    i.ki.dwFlags = KEYEVENTF_KEYUP;
-    in.push_back(i);
-  }
-  SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
-}
+void Keys(std::initializer_list<WORD> down_then_up) { quarnel::testing::PressChord(down_then_up); }
 
 // Writes `size` bytes of varied data as the capture's picture file.
 void WritePicture(std::size_t size) {

@@ -702,23 +702,6 @@ TEST(LoupexUnload, CloseModuleDuringAnUploadUnloadsCleanly) {
 
 namespace {
 
-// A control of a window by its id, at any depth (the settings window keeps its controls on pages).
-HWND ItemOf(HWND window, int id) {
-  struct Find {
-    int id;
-    HWND found;
-  } find{id, nullptr};
-  struct Visit {
-    static BOOL CALLBACK Child(HWND c, LPARAM p) {
-      auto* f = reinterpret_cast<Find*>(p);
-      if (GetDlgCtrlID(c) != f->id) return TRUE;
-      f->found = c;
-      return FALSE;
-    }
-  };
-  EnumChildWindows(window, &Visit::Child, reinterpret_cast<LPARAM>(&find));
-  return find.found;
-}
 
 std::string TextOf(HWND w) {
   char buf[512] = "";
@@ -738,32 +721,32 @@ TEST_F(LoupexCapture, CapturePagesShowOneDefaultPerKeyAndStoreEveryKey) {
     const char* text;
   } texts[] = {{61, "enter.address.here"}, {62, "21"}, {63, ""}, {64, ""}, {65, ""},
                {82, "http://enter.address.here"}, {85, "100"}, {88, "100"}, {89, "100"}, {90, "_Thumb"}};
-  for (const auto& t : texts) EXPECT_EQ(TextOf(ItemOf(settings, t.id)), t.text) << t.id;
+  for (const auto& t : texts) EXPECT_EQ(TextOf(Item(settings, t.id)), t.text) << t.id;
   const struct {
     int id;
     bool on;
   } boxes[] = {{66, false}, {67, false}, {70, false}, {80, true}, {81, true}, {86, true}, {87, false}, {91, false}, {92, true}};
-  for (const auto& b : boxes) EXPECT_EQ(IsChecked(ItemOf(settings, b.id)), b.on) << b.id;
-  EXPECT_EQ(GetWindowLongA(ItemOf(settings, 65), GWL_STYLE) & ES_PASSWORD, ES_PASSWORD);
+  for (const auto& b : boxes) EXPECT_EQ(IsChecked(Item(settings, b.id)), b.on) << b.id;
+  EXPECT_EQ(GetWindowLongA(Item(settings, 65), GWL_STYLE) & ES_PASSWORD, ES_PASSWORD);
 
   // What hangs on a box follows it.
-  EXPECT_FALSE(IsWindowEnabled(ItemOf(settings, 68)));
-  SendMessageA(ItemOf(settings, 67), BM_CLICK, 0, 0);  // Use Proxy Server
-  EXPECT_TRUE(IsWindowEnabled(ItemOf(settings, 68)));
-  EXPECT_TRUE(IsWindowEnabled(ItemOf(settings, 64)));
-  SendMessageA(ItemOf(settings, 66), BM_CLICK, 0, 0);  // Anonymous
-  EXPECT_FALSE(IsWindowEnabled(ItemOf(settings, 64)));
-  EXPECT_FALSE(IsWindowEnabled(ItemOf(settings, 65)));
-  SendMessageA(ItemOf(settings, 66), BM_CLICK, 0, 0);
-  EXPECT_TRUE(IsWindowEnabled(ItemOf(settings, 88)));
-  SendMessageA(ItemOf(settings, 81), BM_CLICK, 0, 0);  // Create thumbnail?
-  EXPECT_FALSE(IsWindowEnabled(ItemOf(settings, 88)));
-  EXPECT_FALSE(IsWindowEnabled(ItemOf(settings, 92)));
+  EXPECT_FALSE(IsWindowEnabled(Item(settings, 68)));
+  SendMessageA(Item(settings, 67), BM_CLICK, 0, 0);  // Use Proxy Server
+  EXPECT_TRUE(IsWindowEnabled(Item(settings, 68)));
+  EXPECT_TRUE(IsWindowEnabled(Item(settings, 64)));
+  SendMessageA(Item(settings, 66), BM_CLICK, 0, 0);  // Anonymous
+  EXPECT_FALSE(IsWindowEnabled(Item(settings, 64)));
+  EXPECT_FALSE(IsWindowEnabled(Item(settings, 65)));
+  SendMessageA(Item(settings, 66), BM_CLICK, 0, 0);
+  EXPECT_TRUE(IsWindowEnabled(Item(settings, 88)));
+  SendMessageA(Item(settings, 81), BM_CLICK, 0, 0);  // Create thumbnail?
+  EXPECT_FALSE(IsWindowEnabled(Item(settings, 88)));
+  EXPECT_FALSE(IsWindowEnabled(Item(settings, 92)));
 
-  SetWindowTextA(ItemOf(settings, 61), "127.0.0.1");
-  SetWindowTextA(ItemOf(settings, 65), "pw 1");
-  SetWindowTextA(ItemOf(settings, 63), "shots/");
-  SendMessageA(ItemOf(settings, IDOK), BM_CLICK, 0, 0);
+  SetWindowTextA(Item(settings, 61), "127.0.0.1");
+  SetWindowTextA(Item(settings, 65), "pw 1");
+  SetWindowTextA(Item(settings, 63), "shots/");
+  SendMessageA(Item(settings, IDOK), BM_CLICK, 0, 0);
   EXPECT_FALSE(IsWindowVisible(settings));
   EXPECT_EQ(RawSetting("loupex", "FTP_Address"), "127.0.0.1");
   EXPECT_EQ(RawSetting("loupex", "FTP_RDir"), "shots/");
@@ -778,9 +761,9 @@ TEST_F(LoupexCapture, CapturePagesShowOneDefaultPerKeyAndStoreEveryKey) {
 
   // Shown again: the password reads back through its protection.
   settings = reinterpret_cast<HWND>(lib.Call("StartSettings"));
-  EXPECT_EQ(TextOf(ItemOf(settings, 65)), "pw 1");
-  EXPECT_FALSE(IsChecked(ItemOf(settings, 81)));
-  SendMessageA(ItemOf(settings, IDCANCEL), BM_CLICK, 0, 0);
+  EXPECT_EQ(TextOf(Item(settings, 65)), "pw 1");
+  EXPECT_FALSE(IsChecked(Item(settings, 81)));
+  SendMessageA(Item(settings, IDCANCEL), BM_CLICK, 0, 0);
 }
 
 }  // namespace

@@ -41,24 +41,6 @@ std::thread ChooseMenuItem(int index) {
   });
 }
 
-// A control of a window by its id, at any depth (the settings window keeps its controls on pages).
-HWND Item(HWND window, int id) {
-  struct Find {
-    int id;
-    HWND found;
-  } find{id, nullptr};
-  struct Visit {
-    // The system calls back in its own convention, which a lambda cannot carry on 32 bits.
-    static BOOL CALLBACK Child(HWND c, LPARAM p) {
-      auto* f = reinterpret_cast<Find*>(p);
-      if (GetDlgCtrlID(c) != f->id) return TRUE;
-      f->found = c;
-      return FALSE;
-    }
-  };
-  EnumChildWindows(window, &Visit::Child, reinterpret_cast<LPARAM>(&find));
-  return find.found;
-}
 
 int ClientWidth(HWND w) {
   RECT r;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/keyboard.h"
 #include "testing/paths.h"
 #include "testing/pump.h"
 
@@ -102,22 +103,25 @@ inline void MoveTo(int x, int y) {
   }, 2000);
 }
 
-inline void Keys(std::initializer_list<WORD> down_then_up) {
-  std::vector<INPUT> in;
-  for (WORD vk : down_then_up) {
-    INPUT i{};
-    i.type = INPUT_KEYBOARD;
-    i.ki.wVk = vk;
-    in.push_back(i);
-  }
-  for (auto it = down_then_up.end(); it != down_then_up.begin();) {
-    INPUT i{};
-    i.type = INPUT_KEYBOARD;
-    i.ki.wVk = *--it;
-    i.ki.dwFlags = KEYEVENTF_KEYUP;
-    in.push_back(i);
-  }
-  SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
+inline void Keys(std::initializer_list<WORD> down_then_up) { PressChord(down_then_up); }
+
+// A control of a window by its id, at any depth (the settings window keeps its controls on pages).
+inline HWND Item(HWND window, int id) {
+  struct Find {
+    int id;
+    HWND found;
+  } find{id, nullptr};
+  struct Visit {
+    // The system calls back in its own convention, which a lambda cannot carry on 32 bits.
+    static BOOL CALLBACK Child(HWND c, LPARAM p) {
+      auto* f = reinterpret_cast<Find*>(p);
+      if (GetDlgCtrlID(c) != f->id) return TRUE;
+      f->found = c;
+      return FALSE;
+    }
+  };
+  EnumChildWindows(window, &Visit::Child, reinterpret_cast<LPARAM>(&find));
+  return find.found;
 }
 
 inline std::string ClipboardText() {
