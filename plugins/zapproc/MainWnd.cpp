@@ -244,7 +244,11 @@ void TMainWnd::Apply(const Snapshot& snapshot) {
   if (!dropdown_) RebuildProcessesMenu();
 }
 
-void TMainWnd::RebuildTasks(const std::vector<TaskWindow>& tasks) {
+void TMainWnd::RebuildTasks(const std::vector<TaskWindow>& listed) {
+  // A snapshot taken on the worker may name a window whose program ended since.
+  std::vector<TaskWindow> tasks;
+  for (const TaskWindow& t : listed)
+    if (WindowStillOpen(t.hwnd)) tasks.push_back(t);
   tasks_ = tasks;
   PopupMenu.Attach(miTasks, "&Tasks");
   PopupMenu.Clear(miTasks);
@@ -316,10 +320,9 @@ void TMainWnd::FitDroppedWidth(const std::vector<std::string>& entries) {
 }
 
 void TMainWnd::DropGoneTasks() {
-  std::vector<TaskWindow> alive;
-  for (const TaskWindow& t : tasks_)
-    if (IsWindow(t.hwnd)) alive.push_back(t);
-  if (alive.size() != tasks_.size()) RebuildTasks(alive);
+  const bool any_gone =
+      std::any_of(tasks_.begin(), tasks_.end(), [](const TaskWindow& t) { return !WindowStillOpen(t.hwnd); });
+  if (any_gone) RebuildTasks(tasks_);
 }
 
 std::vector<std::string> TMainWnd::ListEntries() const {

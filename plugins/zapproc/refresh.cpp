@@ -14,6 +14,18 @@ bool IsTaskWindow(HWND hwnd) {
   return (GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) == 0;
 }
 
+bool WindowStillOpen(HWND hwnd) {
+  if (!IsWindow(hwnd)) return false;
+  // A window can outlive its program for a moment while the system tears it down.
+  DWORD pid = 0;
+  if (!GetWindowThreadProcessId(hwnd, &pid) || !pid) return false;
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return running;
+}
+
 std::string WindowTextOf(HWND hwnd) {
   char buf[512] = "";
   DWORD pid = 0;

@@ -22,6 +22,8 @@ struct Snapshot {
 // Whether a top-level window belongs under "&Tasks": visible or minimised, without an owner (or
 // owned by the desktop window), and not a tool window.
 bool IsTaskWindow(HWND hwnd);
+// Whether the window is still there and its program still running.
+bool WindowStillOpen(HWND hwnd);
 // The window's text without ever waiting long on a window that does not answer.
 std::string WindowTextOf(HWND hwnd);
 std::vector<std::string> ListProcessEntries();
