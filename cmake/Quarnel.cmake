@@ -35,7 +35,8 @@ function(quarnel_ship target)
   endif()
   string(REPLACE "." "," QUARNEL_RC_VERSION_COMMAS "${PROJECT_VERSION}.0")
   configure_file(${CMAKE_SOURCE_DIR}/cmake/version.rc.in ${CMAKE_BINARY_DIR}/version/${target}.rc @ONLY)
-  target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/version/${target}.rc)
+  target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/version/${target}.rc
+                                   ${CMAKE_SOURCE_DIR}/framework/core/terminate_handler.cpp)
 
   if(ARG_STAND_IN)
     set(component standins)

@@ -1,7 +1,7 @@
 #include "signature.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace peerstat {
@@ -46,13 +46,40 @@ std::optional<double> PlainDecimal(std::string_view s) {
       return std::nullopt;
   }
   if (!digit) return std::nullopt;
-  double v = 0;
-  std::string padded(s);
-  if (padded.front() == '.') padded.insert(padded.begin(), '0');
-  if (padded.back() == '.') padded.push_back('0');
-  auto [end, ec] = std::from_chars(padded.data(), padded.data() + padded.size(), v, std::chars_format::fixed);
-  if (ec != std::errc() || end != padded.data() + padded.size() || !std::isfinite(v)) return std::nullopt;
+  // The digits as one whole number over a power of ten: one rounding, exact for the figures eMule
+  // writes, and no locale's decimal sign involved. Digits past what a double holds only add zeros.
+  double mantissa = 0;
+  int scale = 0, significant = 0;
+  bool after_point = false;
+  for (char c : s) {
+    if (c == '.') {
+      after_point = true;
+      continue;
+    }
+    if (significant < 17) {
+      mantissa = mantissa * 10 + (c - '0');
+      if (mantissa > 0) ++significant;
+      if (after_point) ++scale;
+    } else if (!after_point) {
+      mantissa *= 10;
+    }
+  }
+  double power = 1;  // exact: at most 10^17
+  for (int i = 0; i < scale; ++i) power *= 10;
+  const double v = mantissa / power;
+  if (!std::isfinite(v)) return std::nullopt;
   return v;
+}
+
+// A fixed-point text with "." as its decimal sign whatever the C locale says.
+std::string Fixed(double value, int decimals) {
+  char buf[400];
+  const int n = __mingw_snprintf(buf, sizeof buf, "%.*f", decimals, value);
+  if (n <= 0 || n >= int(sizeof buf)) return "0";
+  std::string text(buf, std::size_t(n));
+  for (char& c : text)
+    if ((c < '0' || c > '9') && c != '-') c = '.';
+  return text;
 }
 
 std::string Field(std::string& rest) {
@@ -114,10 +141,7 @@ std::optional<double> ParseSpeed(std::string_view text) {
 
 std::string FormatThousands(double value, int decimals) {
   if (!std::isfinite(value)) value = 0;
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, decimals);
-  if (ec != std::errc()) return "0";
-  std::string digits(buf, end);
+  const std::string digits = Fixed(std::fabs(value), decimals);
   const std::size_t point = digits.find('.');
   std::string whole = digits.substr(0, point), fraction = point == std::string::npos ? "" : digits.substr(point);
   std::string grouped;
@@ -137,9 +161,7 @@ double ParseStoredStat(std::string_view text) {
 
 std::string FormatStoredStat(double value) {
   if (!std::isfinite(value) || value < 0) value = 0;
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 1);
-  return ec == std::errc() ? std::string(buf, end) : "0";
+  return Fixed(value, 1);
 }
 
 }  // namespace peerstat
