@@ -451,6 +451,10 @@ Pidl TPTShellList::ItemPidl(int index) const {
 
 std::wstring TPTShellList::ItemPath(int index) const { return FileSystemPath(ItemPidl(index)); }
 
+std::wstring TPTShellList::ItemFileName(int index) const {
+  return index >= 0 && index < Count() ? items_[index].file_name : std::wstring();
+}
+
 bool TPTShellList::ItemIsFolder(int index) const { return index >= 0 && index < Count() && items_[index].folder; }
 
 bool TPTShellList::ItemIsFileSystem(int index) const {

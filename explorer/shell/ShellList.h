@@ -45,6 +45,8 @@ class TPTShellList : public quarnel::win::Window {
   std::wstring ItemName(int index) const;
   Pidl ItemPidl(int index) const;  // absolute
   std::wstring ItemPath(int index) const;
+  // The name on disk of an item read straight from its directory; empty for the others.
+  std::wstring ItemFileName(int index) const;
   bool ItemIsFolder(int index) const;
   bool ItemIsFileSystem(int index) const;
   // The item's index in the system image lists (the same for both sizes).
