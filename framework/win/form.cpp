@@ -62,8 +62,11 @@ void Form::AddGraphic(GraphicControl* g) {
 
 void Form::PaintContent(HDC dc, const RECT& client) {
   FillSolid(dc, client, color_);
+  // Only what the paint can show: a control outside the area being painted keeps its pixels.
+  RECT area, overlap;
+  if (GetClipBox(dc, &area) == ERROR) area = client;
   for (GraphicControl* g : graphics_) {
-    if (!g->IsVisible()) continue;
+    if (!g->IsVisible() || !IntersectRect(&overlap, &g->bounds, &area)) continue;
     // Each control is clipped to its bounds, as a control of its own would be.
     SaveDC(dc);
     IntersectClipRect(dc, g->bounds.left, g->bounds.top, g->bounds.right, g->bounds.bottom);
@@ -74,7 +77,18 @@ void Form::PaintContent(HDC dc, const RECT& client) {
 
 LRESULT Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT result;
-  if (HandlePaint(msg, wp, [this](HDC dc, const RECT& client) { PaintContent(dc, client); }, result)) return result;
+  // A paint draws into a buffer as large as the window; clipped to the area the system asks
+  // for, the drawing outside it (which would never reach the screen) is skipped.
+  RECT update{};
+  const bool painting = msg == WM_PAINT && GetUpdateRect(hwnd(), &update, FALSE);
+  if (HandlePaint(
+          msg, wp,
+          [&](HDC dc, const RECT& client) {
+            if (painting) IntersectClipRect(dc, update.left, update.top, update.right, update.bottom);
+            PaintContent(dc, client);
+          },
+          result))
+    return result;
   switch (msg) {
     case WM_ACTIVATE:
       // Leaving, the form remembers which control had the focus, to give it back on return.

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "testing/pixels.h"
+#include "testing/pump.h"
 #include "win/failure_log.h"
 #include "win/form.h"
+#include "win/gdi.h"
 
 namespace {
 
@@ -154,6 +157,67 @@ TEST(WindowLayer, ClosingOnlyHidesWhereTheFormSaysSo) {
   EXPECT_TRUE(IsWindow(hides.hwnd()));
   EXPECT_FALSE(IsWindowVisible(hides.hwnd()));
   EXPECT_FALSE(closes.IsCreated()) << "a form without the option closes as any window does";
+}
+
+// A windowless control that fills its bounds and counts its paints.
+class Patch : public quarnel::win::GraphicControl {
+ public:
+  Patch(RECT r, COLORREF c) : color(c) { bounds = r; }
+  COLORREF color;
+  int paints = 0;
+  void Paint(HDC dc) override {
+    ++paints;
+    quarnel::win::FillSolid(dc, bounds, color);
+  }
+};
+
+class Patches : public quarnel::win::Form {
+ public:
+  Patches() {
+    WindowSpec spec;
+    spec.class_name = "QuarnelLayerTestPatches";
+    spec.ex_style = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+    spec.x = 10;
+    spec.y = 10;
+    spec.width = 120;
+    spec.height = 40;
+    Create(spec);
+    SetColor(RGB(0, 0, 0));
+    for (Patch* p : {&left, &middle, &right}) AddGraphic(p);
+  }
+  Patch left{{0, 0, 40, 40}, RGB(255, 0, 0)}, middle{{40, 0, 80, 40}, RGB(0, 255, 0)},
+      right{{80, 0, 120, 40}, RGB(0, 0, 255)};
+};
+
+// A control that changes repaints alone (a 50 Hz title strip must not redraw the whole form),
+// and what the form shows stays whole: the others keep their pixels, and a print of the
+// window (which asks for no area) still draws every control.
+TEST(WindowLayer, FormRepaintsOnlyTheControlsInTheAreaAskedFor) {
+  Patches form;
+  form.Show();
+  quarnel::testing::PumpFor(200);
+  ASSERT_GT(form.left.paints, 0);
+  const int left = form.left.paints, middle = form.middle.paints, right = form.right.paints;
+  form.middle.color = RGB(255, 255, 0);
+  form.middle.Invalidate();
+  quarnel::testing::PumpFor(200);
+  EXPECT_EQ(form.left.paints, left);
+  EXPECT_EQ(form.right.paints, right);
+  EXPECT_EQ(form.middle.paints, middle + 1);
+  {
+    quarnel::testing::WindowPixels shown(form.hwnd());
+    EXPECT_EQ(shown.At(20, 20), RGB(255, 0, 0));
+    EXPECT_EQ(shown.At(60, 20), RGB(255, 255, 0));
+    EXPECT_EQ(shown.At(100, 20), RGB(0, 0, 255));
+  }
+  quarnel::win::ScreenDC screen;
+  quarnel::win::MemoryDC dc(screen);
+  quarnel::win::Bitmap bitmap(CreateCompatibleBitmap(screen, 120, 40));
+  quarnel::win::Selected chosen(dc, bitmap);
+  SendMessageW(form.hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(static_cast<HDC>(dc)), PRF_CLIENT);
+  EXPECT_EQ(form.left.paints, left + 1);
+  EXPECT_EQ(form.right.paints, right + 1);
+  EXPECT_EQ(GetPixel(dc, 100, 20), RGB(0, 0, 255));
 }
 
 }  // namespace
