@@ -28,10 +28,34 @@ quarnel::win::Font TitleFont(const std::string& name, int points) {
 
 void TitleLabel::Paint(HDC dc) {
   if (!copy || copy->text.empty()) return;
-  quarnel::win::Selected f(dc, font.handle());
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, color);
-  TextOutA(dc, copy->left, 2, copy->text.c_str(), int(copy->text.size()));
+  const COLORREF back = form_ ? form_->Color() : RGB(255, 255, 255);
+  if (!strip_ || copy->text != strip_text_ || font.face() != strip_face_ || font.height() != strip_height_ ||
+      color != strip_color_ || back != strip_back_)
+    DrawStrip(dc, back);
+  quarnel::win::MemoryDC strip_dc(dc);
+  quarnel::win::Selected chosen(strip_dc, strip_);
+  BitBlt(dc, copy->left, 2, strip_size_.cx, strip_size_.cy, strip_dc, 0, 0, SRCCOPY);
+}
+
+void TitleLabel::DrawStrip(HDC reference, COLORREF back) {
+  quarnel::win::MemoryDC strip_dc(reference);
+  quarnel::win::Selected f(strip_dc, font.handle());
+  SIZE size{};
+  GetTextExtentPoint32A(strip_dc, copy->text.c_str(), int(copy->text.size()), &size);
+  size.cx = std::max<LONG>(size.cx, 1);
+  size.cy = std::max<LONG>(size.cy, 1);
+  strip_.reset(CreateCompatibleBitmap(reference, size.cx, size.cy));
+  quarnel::win::Selected chosen(strip_dc, strip_);
+  quarnel::win::FillSolid(strip_dc, RECT{0, 0, size.cx, size.cy}, back);
+  SetBkMode(strip_dc, TRANSPARENT);
+  SetTextColor(strip_dc, color);
+  TextOutA(strip_dc, 0, 0, copy->text.c_str(), int(copy->text.size()));
+  strip_size_ = size;
+  strip_text_ = copy->text;
+  strip_face_ = font.face();
+  strip_height_ = font.height();
+  strip_color_ = color;
+  strip_back_ = back;
 }
 
 void TBevel::Paint(HDC dc) {
@@ -152,7 +176,11 @@ void TMainWnd::SyncLabels() {
   Bevel1.SetVisible(state_.bevel_visible);
   const int room = (Bevel1.bounds.right - Bevel1.bounds.left) - Bevel1.bounds.left - 2;
   const int filled = std::max(0, int(std::lround(fraction_ * room)));
-  Gauge2.bounds = RECT{2, 19, 2 + filled, 25};
+  const RECT gauge{2, 19, 2 + filled, 25};
+  if (!EqualRect(&gauge, &Gauge2.bounds)) {
+    Gauge2.bounds = gauge;
+    InvalidateArea(Bevel1.bounds);
+  }
   Gauge2.SetVisible(state_.bevel_visible && filled > 0);
 }
 
@@ -198,7 +226,8 @@ void TMainWnd::Timer2Timer() {
     UpdateWidth();
   }
   const std::string title = WinampCtl::WinampSongTitle();
-  if (title != state_.label1.text) {
+  const bool new_title = title != state_.label1.text;
+  if (new_title) {
     state_.NewTitle(title, TextWidth(title));
     // The window's own text carries the title, for screen readers and task lists.
     SetWindowTextA(hwnd(), title.c_str());
@@ -207,9 +236,10 @@ void TMainWnd::Timer2Timer() {
   const auto position = link_.PositionMs();
   const auto length = position ? link_.LengthS() : std::nullopt;
   if (position && length) fraction_ = quarnel::media::PlayedFraction(*position, *length);
+  // A watch that finds the same title and the same progress repaints nothing.
   SyncLabels();
   KeepMotion();
-  Invalidate();
+  if (new_title) Invalidate();
 }
 
 void TMainWnd::FormMouseDown(UINT button, int x, int y) {

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "plugin/quarnapi.h"
 #include "scroll_motion.h"
 #include "testing/fake_slot.h"
 #include "testing/fake_winamp.h"
 #include "testing/module_contract.h"
+#include "testing/pixels.h"
 #include "testing/plugin_library.h"
 #include "testing/pump.h"
 #include "testing/settings.h"
@@ -170,6 +172,62 @@ TEST_F(Scroller, FollowsThePlayerAndCollapsesWhenItCloses) {
   EXPECT_TRUE(PumpUntil([&] { return ClientWidth(main) == 0; }, 600)) << "collapses on the next look";
   ASSERT_TRUE(fake.Restart({"6. Back - Again - Winamp", 0, 200, 0, false}));
   EXPECT_TRUE(PumpUntil([&] { return ClientWidth(main) == 150 && Caption(main) == "Back - Again"; }, 2000));
+}
+
+// The title strip as the title alone looks in the scroller's font and colours, at rest.
+std::vector<COLORREF> RestingTitle(const std::string& title, int width) {
+  ColorScheme scheme{};
+  LoadColorScheme(&scheme);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, 18);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
+  LOGFONTA lf{};
+  lf.lfHeight = -MulDiv(7, 96, 72);
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynA(lf.lfFaceName, "Small Fonts", LF_FACESIZE);
+  HFONT font = CreateFontIndirectA(&lf);
+  HGDIOBJ old_font = SelectObject(dc, font);
+  HBRUSH back = CreateSolidBrush(scheme.WorkareaBack);
+  RECT all{0, 0, width, 18};
+  FillRect(dc, &all, back);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, scheme.ThrobberDark);
+  TextOutA(dc, 2, 2, title.c_str(), int(title.size()));
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < 18; ++y)
+    for (int x = 0; x < width; ++x) pixels.push_back(GetPixel(dc, x, y));
+  SelectObject(dc, old_font);
+  SelectObject(dc, old_bitmap);
+  DeleteObject(back);
+  DeleteObject(font);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return pixels;
+}
+
+std::vector<COLORREF> TitleStrip(HWND w) {
+  WindowPixels shown(w);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < 18; ++y)
+    for (int x = 0; x < shown.width(); ++x) pixels.push_back(shown.At(x, y));
+  return pixels;
+}
+
+// The moving title is drawn once and then only copied as it moves: what rests on screen must
+// be exactly the text as drawn in place, and a new title must replace the old drawing.
+TEST_F(Scroller, ShowsEachTitleAsItsTextDrawnInPlace) {
+  FakeWinamp fake({"1. A - B - Winamp", 0, 200, 0, false});
+  ASSERT_TRUE(fake.started());
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(PumpUntil([&] { return ClientWidth(main) == 150; }, 2000));
+  const auto first = RestingTitle("A - B", 150);
+  EXPECT_TRUE(PumpUntil([&] { return TitleStrip(main) == first; }, 3000)) << "the first title at rest";
+  fake.SetCaption("2. Other Words - Winamp");
+  const auto second = RestingTitle("Other Words", 150);
+  ASSERT_NE(first, second);
+  EXPECT_TRUE(PumpUntil([&] { return TitleStrip(main) == second; }, 3000)) << "the new title, drawn anew";
 }
 
 TEST_F(Scroller, StoppedMotionStillWatchesThePlayer) {
