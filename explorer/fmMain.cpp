@@ -104,6 +104,7 @@ TfmMain::~TfmMain() {
 }
 
 void TfmMain::Show(int show_command) {
+  StepAsideFromTwin();
   ShowWindow(hwnd(), show_command);
   UpdateWindow(hwnd());
 }
@@ -172,6 +173,7 @@ void TfmMain::CreateMenuBar() {
   SendMessageW(tbMenu, TB_AUTOSIZE, 0, 0);
   vani = Child(ANIMATE_CLASSW, L"", ACS_TRANSPARENT, tbMenu, idvani);
   MoveWindow(vani, 0, 0, kAnimationWidth, kAnimationHeight, FALSE);
+  InstallMenuBarKeys();
 }
 
 void TfmMain::CreateStandardBar() {
@@ -409,6 +411,13 @@ void TfmMain::InstallKeyPreview(HWND control) {
 
 LRESULT CALLBACK TfmMain::KeyPreviewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
   auto* self = reinterpret_cast<TfmMain*>(ref);
+  if (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) {
+    switch (self->PreviewKey(hwnd, msg, wp)) {
+      case KeyAction::Handled: return 0;
+      case KeyAction::ToControl: return DefSubclassProc(hwnd, msg, wp, lp);
+      case KeyAction::Continue: break;
+    }
+  }
   switch (msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
@@ -575,14 +584,6 @@ bool TfmMain::OnDrawItem(const DRAWITEMSTRUCT& di) {
   return true;
 }
 
-bool TfmMain::OnContextMenu(HWND from, LPARAM at_lp) {
-  if (!lv2 || from != lv2->hwnd()) return false;
-  POINT at{short(LOWORD(at_lp)), short(HIWORD(at_lp))};
-  if (at_lp == -1) GetCursorPos(&at);
-  RunMenu(menus.popListView.Root(), at);
-  return true;
-}
-
 void TfmMain::OnClose() {
   Closing();
   DestroyWindow(hwnd());
@@ -621,6 +622,10 @@ LRESULT TfmMain::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_CONTEXTMENU:
       if (OnContextMenu(reinterpret_cast<HWND>(wp), lp)) return 0;
+      break;
+    case WM_ENTERMENULOOP:
+    case WM_EXITMENULOOP:
+      OnMenuLoop(msg == WM_ENTERMENULOOP);
       break;
     case WM_ACTIVATE:
       if (LOWORD(wp) == WA_INACTIVE && web_) web_->MainDeactivated(reinterpret_cast<HWND>(lp));

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ExplorerSettings.h"
@@ -34,6 +35,9 @@ enum ControlId : UINT {
 
 // Tool-button commands that are not menu items.
 enum ButtonId : UINT { pbBack = 200, pbForward, pbViews, pbWebFileBrowser, kMenuButtonBase = 220 };
+
+// What the main window makes of a key that reached one of its controls.
+enum class KeyAction { Continue, Handled, ToControl };
 
 class TfmMain : public quarnel::win::Window {
  public:
@@ -146,6 +150,20 @@ class TfmMain : public quarnel::win::Window {
   void RunCommand(UINT id);
   void Closing();
   static LRESULT CALLBACK KeyPreviewProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+  // The keyboard's own paths: the menu bar, context menus, text keys (fmMain_keys.cpp).
+  KeyAction PreviewKey(HWND control, UINT msg, WPARAM wp);
+  TMenuItem* TopMenu(int index) const;
+  int TopMenuByAccessKey(wchar_t key) const;
+  void EnterMenuBar(HWND return_to);
+  void LeaveMenuBar();
+  void OpenTopMenu(int index);
+  void InstallMenuBarKeys();
+  static LRESULT CALLBACK MenuBarProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+  void OnMenuLoop(bool entering);
+  void StepAsideFromTwin();
+  bool alt_alone_ = false;
+  HWND menu_bar_return_{};
+  std::optional<std::wstring> text_before_menu_;
 
   bool ApplyingLayout = false, SelectionBusy = false, IsPreviewable = false, UrlTyped = false,
        ScriptNavigation = false, ClosingTab = false;

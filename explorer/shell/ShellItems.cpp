@@ -159,15 +159,42 @@ SFGAOF Attributes(const Pidl& absolute, SFGAOF wanted) {
   return attrs & wanted;
 }
 
-bool InvokeVerb(HWND owner, const Pidl& folder, const std::vector<Pidl>& children, const std::string& verb) {
-  if (children.empty()) return false;
+namespace {
+
+ComPtr<IContextMenu> ContextMenuOf(HWND owner, const Pidl& folder, const std::vector<Pidl>& children) {
+  ComPtr<IContextMenu> menu;
+  if (children.empty()) return menu;
   ComPtr<IShellFolder> sf = BindFolder(folder);
-  if (!sf) return false;
+  if (!sf) return menu;
   std::vector<LPCITEMIDLIST> ids;
   for (const Pidl& c : children) ids.push_back(c.get());
-  ComPtr<IContextMenu> menu;
   if (FAILED(sf->GetUIObjectOf(owner, UINT(ids.size()), ids.data(), IID_IContextMenu, nullptr, menu.put_void())))
-    return false;
+    menu = {};
+  return menu;
+}
+
+}  // namespace
+
+bool ShowContextMenu(HWND owner, const Pidl& folder, const std::vector<Pidl>& children, POINT at) {
+  ComPtr<IContextMenu> menu = ContextMenuOf(owner, folder, children);
+  if (!menu) return false;
+  const quarnel::win::MenuHandle popup(CreatePopupMenu());
+  constexpr UINT kFirst = 1;
+  if (FAILED(menu->QueryContextMenu(popup.get(), 0, kFirst, 0x7FFF, CMF_NORMAL | CMF_EXPLORE))) return false;
+  const UINT id = UINT(TrackPopupMenu(popup.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, owner, nullptr));
+  if (id < kFirst) return true;  // dismissed: the menu was shown all the same
+  CMINVOKECOMMANDINFO info{};
+  info.cbSize = sizeof(info);
+  info.hwnd = owner;
+  info.lpVerb = MAKEINTRESOURCEA(id - kFirst);
+  info.nShow = SW_SHOWNORMAL;
+  menu->InvokeCommand(&info);
+  return true;
+}
+
+bool InvokeVerb(HWND owner, const Pidl& folder, const std::vector<Pidl>& children, const std::string& verb) {
+  ComPtr<IContextMenu> menu = ContextMenuOf(owner, folder, children);
+  if (!menu) return false;
   HMENU popup = CreatePopupMenu();
   constexpr UINT kFirst = 1;
   HRESULT hr = menu->QueryContextMenu(popup, 0, kFirst, 0x7FFF, CMF_NORMAL | (verb.empty() ? CMF_DEFAULTONLY : 0));

@@ -79,5 +79,8 @@ SFGAOF Attributes(const Pidl& absolute, SFGAOF wanted);
 // menu on `children` of `folder`. Answers whether the shell accepted it.
 bool InvokeVerb(HWND owner, const Pidl& folder, const std::vector<Pidl>& children,
                 const std::string& verb);
+// Shows the shell's context menu of `children` of `folder` at a screen point and runs the chosen
+// command. Answers whether the menu could be shown.
+bool ShowContextMenu(HWND owner, const Pidl& folder, const std::vector<Pidl>& children, POINT at);
 
 }  // namespace tolva::shell

@@ -134,8 +134,10 @@ void TPTShellTree::SetHotTracking(bool on) {
   SetWindowLongPtrW(hwnd(), GWL_STYLE, style);
 }
 
-Pidl TPTShellTree::SelectedFolder() const {
-  Pidl* p = NodePidl(hwnd(), TreeView_GetSelection(hwnd()));
+Pidl TPTShellTree::SelectedFolder() const { return FolderOf(TreeView_GetSelection(hwnd())); }
+
+Pidl TPTShellTree::FolderOf(HTREEITEM node) const {
+  Pidl* p = NodePidl(hwnd(), node);
   return p ? *p : Pidl();
 }
 

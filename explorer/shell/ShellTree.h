@@ -21,6 +21,8 @@ class TPTShellTree : public quarnel::win::Window {
   void SetHotTracking(bool on);
   // The absolute list of the selected node.
   Pidl SelectedFolder() const;
+  // The folder a node of the tree shows; empty for no node.
+  Pidl FolderOf(HTREEITEM node) const;
   std::function<void(HTREEITEM parent)> on_renamed;
 
  protected:

@@ -104,12 +104,17 @@ MenuItem* MenuTree::FindShortcut(Shortcut s) const {
 
 HMENU MenuTree::BuildPopup(const MenuItem& parent) {
   HMENU menu = CreatePopupMenu();
+  // Items hidden in this view can leave separators side by side or at an end: one line at most
+  // between two groups, none at the ends.
+  bool separator_pending = false;
   for (const auto& item : parent.items) {
     if (!item->visible) continue;
     if (item->IsSeparator()) {
-      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      separator_pending = GetMenuItemCount(menu) > 0;
       continue;
     }
+    if (separator_pending) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    separator_pending = false;
     std::wstring text = item->caption;
     if (std::wstring sc = ShortcutText(item->shortcut); !sc.empty()) text += L"\t" + sc;
     MENUITEMINFOW mi{};
