@@ -8,9 +8,21 @@
 namespace tolva::imaging {
 namespace {
 constexpr UINT_PTR kLoadTimer = 1;
-// Longer than the gap between two key repeats, so a held key or a quick run of clicks never
-// starts a decode until it stops.
-constexpr UINT kRestMs = 60;
+// How long a new selection must stay before its file is read. Changes in quick succession (a
+// held key, a run of clicks) wait for a pause of twice their own pace, so stepping through a
+// folder reads only the picture the user stops at.
+constexpr UINT kRestMs = 60, kBurstMs = 600, kLongestRestMs = 800;
+
+// A key other than the modifiers is down: a held key is still stepping.
+bool KeyHeld() {
+  for (int vk = 8; vk < 256; ++vk) {
+    if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU || (vk >= VK_LSHIFT && vk <= VK_RMENU) || vk == VK_LWIN ||
+        vk == VK_RWIN || vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL)
+      continue;
+    if (GetAsyncKeyState(vk) & 0x8000) return true;
+  }
+  return false;
+}
 }  // namespace
 
 TImageView::TImageView(HWND parent, UINT id) {
@@ -32,10 +44,14 @@ void TImageView::ShowFile(const std::wstring& path) {
   Clear();
   name_.clear();
   pending_ = path;
+  const DWORD now = GetTickCount();
+  const DWORD since = now - last_change_;
+  last_change_ = now;
   if (path.empty()) {
     KillTimer(hwnd(), kLoadTimer);
   } else {
-    SetTimer(hwnd(), kLoadTimer, kRestMs, nullptr);
+    const UINT rest = since < kBurstMs ? std::clamp<UINT>(2 * since, kRestMs, kLongestRestMs) : kRestMs;
+    SetTimer(hwnd(), kLoadTimer, rest, nullptr);
   }
   Invalidate();
 }
@@ -49,7 +65,7 @@ void TImageView::Clear() {
 
 void TImageView::OnLoadTimer() {
   // Input still waiting means the user is still moving; the next change restarts the wait.
-  if (GetQueueStatus(QS_KEY | QS_MOUSEBUTTON) & (QS_KEY | QS_MOUSEBUTTON)) return;
+  if ((GetQueueStatus(QS_KEY | QS_MOUSEBUTTON) & (QS_KEY | QS_MOUSEBUTTON)) || KeyHeld()) return;
   LoadNow();
 }
 

@@ -61,6 +61,7 @@ class TImageView : public quarnel::win::Window {
   bool stretch_ratio_ = true;
   std::optional<int> crop_;
   int load_count_ = 0;
+  DWORD last_change_ = 0;
 };
 
 }  // namespace tolva::imaging

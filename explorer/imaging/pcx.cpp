@@ -45,28 +45,12 @@ PcxResult DecodePcx(const std::uint8_t* data, std::size_t size) {
     return out;
   }
 
-  // Every plane of every line, run-length decoded as one stream: some writers let a run go on
-  // into the next line, which a line-by-line reader would lose its place over.
   const std::size_t line = std::size_t(bpl) * std::size_t(planes);
-  const std::size_t total = line * std::size_t(height);
-  std::vector<std::uint8_t> plain(total, 0);
   const std::uint8_t* p = data + kHeader;
   const std::uint8_t* end = data + size;
   // An 8-bit file keeps its palette in the last 769 bytes; the pixel data stops before it.
   const bool has_palette = indexed8 && size >= kHeader + 769 && data[size - 769] == 0x0C;
   if (has_palette) end = data + size - 769;
-  std::size_t at = 0;
-  while (at < total && p < end) {
-    const std::uint8_t b = *p++;
-    if (b >= 0xC0) {
-      if (p >= end) break;
-      const std::size_t n = std::min<std::size_t>(b & 0x3F, total - at);
-      std::memset(plain.data() + at, *p++, n);
-      at += n;
-    } else {
-      plain[at++] = b;
-    }
-  }
 
   std::uint32_t palette[256];
   if (indexed8) {
@@ -90,22 +74,53 @@ PcxResult DecodePcx(const std::uint8_t* data, std::size_t size) {
     }
   }
 
-  Raster pic(width, height);
+  Raster pic;
+  pic.width = width, pic.height = height;
+  pic.px.resize(std::size_t(width) * std::size_t(height));
+  // One line (all its planes) at a time. A run may go on into the next line, as some writers
+  // let it: what is left of it carries over. Data cut short leaves the rest black.
+  std::vector<std::uint8_t> row(line);
+  int carry = 0;
+  std::uint8_t carry_value = 0;
   for (int y = 0; y < height; ++y) {
-    const std::uint8_t* row = plain.data() + std::size_t(y) * line;
+    std::size_t at = 0;
+    while (at < line) {
+      if (carry > 0) {
+        const std::size_t n = std::min<std::size_t>(std::size_t(carry), line - at);
+        std::memset(row.data() + at, carry_value, n);
+        at += n;
+        carry -= int(n);
+        continue;
+      }
+      if (p >= end) {
+        std::memset(row.data() + at, 0, line - at);
+        break;
+      }
+      const std::uint8_t b = *p++;
+      if (b < 0xC0) {
+        row[at++] = b;
+      } else if (p < end) {
+        carry = b & 0x3F;
+        carry_value = *p++;
+      } else {
+        std::memset(row.data() + at, 0, line - at);
+        break;
+      }
+    }
     std::uint32_t* dst = pic.px.data() + std::size_t(y) * std::size_t(width);
+    const std::uint8_t* src = row.data();
     if (indexed8) {
-      for (int x = 0; x < width; ++x) dst[x] = palette[row[x]];
+      for (int x = 0; x < width; ++x) dst[x] = palette[src[x]];
     } else if (rgb) {
-      const std::uint8_t *r = row, *g = row + bpl, *b = row + 2 * bpl;
+      const std::uint8_t *r = src, *g = src + bpl, *b = src + 2 * bpl;
       for (int x = 0; x < width; ++x) dst[x] = 0xFF000000u | std::uint32_t(r[x]) << 16 | std::uint32_t(g[x]) << 8 | b[x];
     } else if (packed4) {
-      for (int x = 0; x < width; ++x) dst[x] = palette[(row[x >> 1] >> (x & 1 ? 0 : 4)) & 15];
+      for (int x = 0; x < width; ++x) dst[x] = palette[(src[x >> 1] >> (x & 1 ? 0 : 4)) & 15];
     } else {
       for (int x = 0; x < width; ++x) {
         const int bit = 7 - (x & 7);
         int v = 0;
-        for (int k = 0; k < planes; ++k) v |= (row[std::size_t(k) * bpl + (x >> 3)] >> bit & 1) << k;
+        for (int k = 0; k < planes; ++k) v |= (src[std::size_t(k) * bpl + (x >> 3)] >> bit & 1) << k;
         dst[x] = palette[v];
       }
     }

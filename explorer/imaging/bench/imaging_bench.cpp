@@ -155,6 +155,17 @@ int wmain() {
   }
   ForwardHeld(folder);
   PcxAgainstMemcpy();
+  // The pictures made for the run go with it.
+  for (const std::wstring& sub : {folder + L"\\hundred", folder}) {
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW((sub + L"\\*").c_str(), &found);
+    if (h != INVALID_HANDLE_VALUE) {
+      do DeleteFileW((sub + L"\\" + found.cFileName).c_str());
+      while (FindNextFileW(h, &found));
+      FindClose(h);
+    }
+    RemoveDirectoryW(sub.c_str());
+  }
   OleUninitialize();
   return 0;
 }
