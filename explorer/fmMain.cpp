@@ -5,6 +5,7 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include "imaging/ImageTools.h"
 #include "web/WebBrowserHost.h"
 #include "web/WebView.h"
 #include "win/failure_log.h"
@@ -96,6 +97,7 @@ TfmMain::TfmMain(std::unique_ptr<TSettingsStore> store, web::TWebEngineFactory e
 TfmMain::~TfmMain() {
   // The engines live in windows of ours.
   web_.reset();
+  ImageTools.reset();
   // The shell controls own windows inside ours; free them while their parents exist.
   lv2.reset();
   tv2.reset();
@@ -294,7 +296,7 @@ void TfmMain::CreatePanes() {
   lv2 = std::make_unique<shell::TPTShellList>(dcRight->hwnd(), idlv2, nav);
   tv2 = std::make_unique<shell::TPTShellTree>(dcHeaderPanel->hwnd(), idtv2, nav);
   nav.Link(tv2.get(), lv2.get(), cb2.get());
-  image_window = Child(L"STATIC", L"", SS_CENTERIMAGE | SS_BITMAP, dcLeftBottom->hwnd(), idimage_window, WS_EX_CLIENTEDGE);
+  image_window = std::make_unique<imaging::TImageView>(dcLeftBottom->hwnd(), idimage_window);
   dcWeb = std::make_unique<TDCPanel>(dcRight->hwnd(), iddcWeb);
   PageControl = Child(WC_TABCONTROLW, L"", WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TCS_MULTILINE | TCS_TOOLTIPS,
                       dcWeb->hwnd(), idPageControl);
@@ -308,7 +310,7 @@ void TfmMain::CreatePanes() {
   };
   dcLeftTop->on_resize = [this, fill] { fill(*dcLeftTop, dcHeaderPanel->hwnd()); };
   dcHeaderPanel->on_resize = [this, fill] { fill(*dcHeaderPanel, tv2->hwnd()); };
-  dcLeftBottom->on_resize = [this, fill] { fill(*dcLeftBottom, image_window); };
+  dcLeftBottom->on_resize = [this, fill] { fill(*dcLeftBottom, image_window->hwnd()); };
   dcRight->on_resize = [this, fill] {
     fill(*dcRight, lv2->hwnd());
     fill(*dcRight, dcWeb->hwnd());
@@ -585,6 +587,8 @@ bool TfmMain::OnDrawItem(const DRAWITEMSTRUCT& di) {
 }
 
 void TfmMain::OnClose() {
+  // A desktop capture in progress closes the window once it has its picture.
+  if (ImageTools && ImageTools->DeferClose()) return;
   Closing();
   DestroyWindow(hwnd());
 }

@@ -24,6 +24,10 @@ namespace tolva {
 namespace web {
 class TWebView;
 }
+namespace imaging {
+class TImageView;
+class TImageTools;
+}
 
 // Control ids, for finding the controls from outside the process.
 enum ControlId : UINT {
@@ -79,6 +83,9 @@ class TfmMain : public quarnel::win::Window {
   std::unique_ptr<shell::TPTShellTree> tv2;
   std::unique_ptr<shell::TPTShellList> lv2;
   std::unique_ptr<shell::TPTShellCombo> cb2;
+  // The image preview in the left pane, and the image commands.
+  std::unique_ptr<imaging::TImageView> image_window;
+  std::unique_ptr<imaging::TImageTools> ImageTools;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -95,6 +102,7 @@ class TfmMain : public quarnel::win::Window {
   void CheckPreviewable();
   void LoadExplorerSettings();
   void SaveExplorerSettings();
+  void WireImageCommands();
 
   // Commands (menu items, tool buttons and keys).
   void miViewWebBrowserClick();
@@ -169,7 +177,7 @@ class TfmMain : public quarnel::win::Window {
        ScriptNavigation = false, ClosingTab = false;
   std::wstring PrivateFavoritesFolder, FavoritesFolder, JumpBackAddress, DefaultHome, MozillaHomeAddress;
   int WebPanelWidth = 152;
-  HWND CoolBar{}, tbMenu{}, pb{}, vani{}, image_window{};
+  HWND CoolBar{}, tbMenu{}, pb{}, vani{};
   std::unique_ptr<TDCPanel> tbWebPanel, dcMain, dcHeaderPanel, dcWeb, panFilter;
   std::unique_ptr<TSplitter> splLeft, splLeftTop;
   int LeftPaneWidth = DesignedLayout::LeftPaneWidth;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "imaging/ImageView.h"
 #include "web/WebView.h"
 #include "web/web_text.h"
 #include "win/failure_log.h"
@@ -50,6 +51,7 @@ void TfmMain::WireCommands() {
   m.miFileProperties->on_click = [this] {
     if (!IsWebView()) lv2->InvokeVerbOnSelection("properties");
   };
+  WireImageCommands();
 
   lv2->on_change = [this] { UpdateFileCommands(); };
   lv2->on_selection = [this] { lv2SelectItem(); };
@@ -257,8 +259,9 @@ void TfmMain::InvertSelectionClick() {
 
 void TfmMain::lv2SelectItem() {
   if (SelectionBusy) return;
-  SendMessageW(image_window, STM_SETIMAGE, IMAGE_BITMAP, 0);
   CheckPreviewable();
+  // A new picture replaces the shown one; the one already shown stays as it is.
+  image_window->ShowFile(IsPreviewable ? lv2->ItemPath(FirstSelectedIndex()) : std::wstring());
   UpdateFileCommands();
 }
 
