@@ -28,34 +28,10 @@ quarnel::win::Font TitleFont(const std::string& name, int points) {
 
 void TitleLabel::Paint(HDC dc) {
   if (!copy || copy->text.empty()) return;
-  const COLORREF back = form_ ? form_->Color() : RGB(255, 255, 255);
-  if (!strip_ || copy->text != strip_text_ || font.face() != strip_face_ || font.height() != strip_height_ ||
-      color != strip_color_ || back != strip_back_)
-    DrawStrip(dc, back);
-  quarnel::win::MemoryDC strip_dc(dc);
-  quarnel::win::Selected chosen(strip_dc, strip_);
-  BitBlt(dc, copy->left, 2, strip_size_.cx, strip_size_.cy, strip_dc, 0, 0, SRCCOPY);
-}
-
-void TitleLabel::DrawStrip(HDC reference, COLORREF back) {
-  quarnel::win::MemoryDC strip_dc(reference);
-  quarnel::win::Selected f(strip_dc, font.handle());
-  SIZE size{};
-  GetTextExtentPoint32A(strip_dc, copy->text.c_str(), int(copy->text.size()), &size);
-  size.cx = std::max<LONG>(size.cx, 1);
-  size.cy = std::max<LONG>(size.cy, 1);
-  strip_.reset(CreateCompatibleBitmap(reference, size.cx, size.cy));
-  quarnel::win::Selected chosen(strip_dc, strip_);
-  quarnel::win::FillSolid(strip_dc, RECT{0, 0, size.cx, size.cy}, back);
-  SetBkMode(strip_dc, TRANSPARENT);
-  SetTextColor(strip_dc, color);
-  TextOutA(strip_dc, 0, 0, copy->text.c_str(), int(copy->text.size()));
-  strip_size_ = size;
-  strip_text_ = copy->text;
-  strip_face_ = font.face();
-  strip_height_ = font.height();
-  strip_color_ = color;
-  strip_back_ = back;
+  quarnel::win::Selected f(dc, font.handle());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, color);
+  TextOutA(dc, copy->left, 2, copy->text.c_str(), int(copy->text.size()));
 }
 
 void TBevel::Paint(HDC dc) {

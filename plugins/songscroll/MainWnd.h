@@ -13,24 +13,13 @@
 
 namespace songscroll {
 
-// A title copy drawn at its own left, clipped to the window. Its text is drawn once into a
-// strip of its own, on the window's colour, and each step of the motion only copies that strip
-// to the copy's place: the 50 Hz motion costs a blit, not a text layout.
+// A title copy drawn at its own left, clipped to the window.
 class TitleLabel : public quarnel::win::GraphicControl {
  public:
   const TitleCopy* copy = nullptr;
   quarnel::win::Font font;
   COLORREF color = 0;
   void Paint(HDC dc) override;
-
- private:
-  void DrawStrip(HDC reference, COLORREF back);
-
-  quarnel::win::Bitmap strip_;
-  SIZE strip_size_{};
-  std::string strip_text_, strip_face_;
-  int strip_height_ = 0;
-  COLORREF strip_color_ = 0, strip_back_ = 0;
 };
 
 // The classic lowered frame that marks the progress area.
