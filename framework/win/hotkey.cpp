@@ -1,5 +1,7 @@
 #include "win/hotkey.h"
 
+#include <commctrl.h>
+
 #include <atomic>
 #include <stdexcept>
 
@@ -72,6 +74,43 @@ bool GlobalHotKey::SetText(std::string_view text) {
       log_("Hot key \"" + text_ + "\" could not be registered (error " + std::to_string(error) + ").");
   }
   return false;
+}
+
+namespace {
+
+LRESULT CALLBACK RecordProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
+  switch (msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      auto down = [](int vk) { return (GetKeyState(vk) & 0x8000) != 0; };
+      const std::string text = reinterpret_cast<HotKeyFormatter>(ref)(
+          down(VK_CONTROL), down(VK_MENU), down(VK_SHIFT), down(VK_LWIN) || down(VK_RWIN), unsigned(wp));
+      SetWindowTextA(hwnd, text.c_str());
+      SendMessageA(hwnd, EM_SETSEL, text.size(), text.size());
+      return 0;
+    }
+    case WM_CHAR:
+    case WM_SYSCHAR:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      return 0;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(hwnd, &RecordProc, 1);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+void RecordHotKeysIn(HWND edit, HotKeyFormatter format) {
+  SetWindowSubclass(edit, &RecordProc, 1, reinterpret_cast<DWORD_PTR>(format));
+}
+
+void StopRecordingHotKeys(HWND edit) {
+  if (IsWindow(edit)) RemoveWindowSubclass(edit, &RecordProc, 1);
 }
 
 }  // namespace quarnel::win

@@ -38,4 +38,14 @@ class GlobalHotKey {
   std::string text_;
 };
 
+// The text a key press in a settings window's hot-key box stands for; each plug-in words it its
+// own way (what a press of a modifier alone shows, say).
+using HotKeyFormatter = std::string (*)(bool ctrl, bool alt, bool shift, bool win, unsigned vk);
+
+// Makes `edit` a hot-key box: every key pressed in it (Alt chords included) replaces its text with
+// what `format` makes of it, instead of typing. Undone when the box is destroyed or by
+// StopRecordingHotKeys.
+void RecordHotKeysIn(HWND edit, HotKeyFormatter format);
+void StopRecordingHotKeys(HWND edit);
+
 }  // namespace quarnel::win

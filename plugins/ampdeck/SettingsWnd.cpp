@@ -1,5 +1,7 @@
 #include "SettingsWnd.h"
 
+#include "win/hotkey.h"
+
 #include <commctrl.h>
 #include <commdlg.h>
 
@@ -78,7 +80,7 @@ TSettingsWnd::TSettingsWnd() {
   add_keys(2, kAdvanced, 6);
   Control(&hotkeys_, "STATIC", "Show/Hide Pl", SS_LEFT,                                                         24, 249, 120,  14);
   edHotKey[19] = Control(&hotkeys_, "EDIT", "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,                      150, 246, 160,  20, kHotKeyEdit0 + 19);
-  for (HWND e : edHotKey) SetWindowSubclass(e, &TSettingsWnd::RecordProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  for (HWND e : edHotKey) quarnel::win::RecordHotKeysIn(e, &RecordHotKeyText);
 
   btnOk = Control(nullptr, "BUTTON", "Ok", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP,                          174, 290,  75,  25, IDOK);
   btnCancel = Control(nullptr, "BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP,                                 255, 290,  75,  25, IDCANCEL);
@@ -92,7 +94,7 @@ TSettingsWnd::TSettingsWnd() {
 
 TSettingsWnd::~TSettingsWnd() {
   for (HWND e : edHotKey)
-    if (IsWindow(e)) RemoveWindowSubclass(e, &TSettingsWnd::RecordProc, 1);
+    quarnel::win::StopRecordingHotKeys(e);
 }
 
 HWND TSettingsWnd::Control(std::vector<HWND>* page, const char* cls, const char* text, DWORD style, int x, int y, int w,
@@ -178,26 +180,6 @@ void TSettingsWnd::btnOkClick() {
 }
 
 // A hot-key edit records the key pressed with its modifiers instead of typing it.
-LRESULT CALLBACK TSettingsWnd::RecordProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
-  switch (msg) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: {
-      auto down = [](int vk) { return (GetKeyState(vk) & 0x8000) != 0; };
-      const std::string text =
-          RecordHotKeyText(down(VK_CONTROL), down(VK_MENU), down(VK_SHIFT), down(VK_LWIN) || down(VK_RWIN), unsigned(wp));
-      SetWindowTextA(hwnd, text.c_str());
-      SendMessageA(hwnd, EM_SETSEL, text.size(), text.size());
-      return 0;
-    }
-    case WM_CHAR:
-    case WM_SYSCHAR:
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
-      return 0;
-  }
-  return DefSubclassProc(hwnd, msg, wp, lp);
-}
-
 LRESULT TSettingsWnd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_COMMAND:

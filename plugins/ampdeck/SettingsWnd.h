@@ -41,7 +41,6 @@ class TSettingsWnd : public quarnel::win::Form {
   void FollowTracks();
   void DisableTrackTitleClick();
   void BrowseClick();
-  static LRESULT CALLBACK RecordProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
 
   std::vector<HWND> options_, hotkeys_;
   std::array<std::vector<HWND>, 3> inner_;

@@ -1,5 +1,7 @@
 #include "SettingsWnd.h"
 
+#include "win/hotkey.h"
+
 #include <commctrl.h>
 
 #include "MainWnd.h"
@@ -104,7 +106,7 @@ Tsettingswnd::Tsettingswnd() {
     const int y = 36 + i * 26;
     cbHotKey[i] = Control(kHotkeys, "BUTTON", kActions[i], BS_AUTOCHECKBOX | WS_TABSTOP,                      14,   y, 150,  18, kHotKeyBox0 + i);
     edHotKey[i] = Control(kHotkeys, "EDIT", "none", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,                  168, y - 1, 118, 20, kHotKeyEdit0 + i);
-    SetWindowSubclass(edHotKey[i], &Tsettingswnd::RecordProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    quarnel::win::RecordHotKeysIn(edHotKey[i], &RecordHotKey);
   }
   cbAutoUpload = Control(kHotkeys, "BUTTON", "Auto Upload when captured", BS_AUTOCHECKBOX | WS_TABSTOP,        14, 176, 270,  18, kAutoUpload);
   cbAutoName = Control(kHotkeys, "BUTTON", "Auto Name '\"SS\"[hhmmss-ddmmyy]'", BS_AUTOCHECKBOX | WS_TABSTOP,  14, 198, 270,  18, kAutoName);
@@ -125,7 +127,7 @@ Tsettingswnd::Tsettingswnd() {
 
 Tsettingswnd::~Tsettingswnd() {
   for (HWND e : edHotKey)
-    if (IsWindow(e)) RemoveWindowSubclass(e, &Tsettingswnd::RecordProc, 1);
+    quarnel::win::StopRecordingHotKeys(e);
 }
 
 HWND Tsettingswnd::Control(Page page, const char* cls, const char* text, DWORD style, int x, int y, int w, int h,
@@ -200,26 +202,6 @@ void Tsettingswnd::btnOkClick() {
 }
 
 // A hot-key edit records the key pressed with its modifiers instead of typing it.
-LRESULT CALLBACK Tsettingswnd::RecordProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
-  switch (msg) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: {
-      auto down = [](int vk) { return (GetKeyState(vk) & 0x8000) != 0; };
-      const std::string text = RecordHotKey(down(VK_CONTROL), down(VK_MENU), down(VK_SHIFT),
-                                            down(VK_LWIN) || down(VK_RWIN), unsigned(wp));
-      SetWindowTextA(hwnd, text.c_str());
-      SendMessageA(hwnd, EM_SETSEL, text.size(), text.size());
-      return 0;
-    }
-    case WM_CHAR:
-    case WM_SYSCHAR:
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
-      return 0;
-  }
-  return DefSubclassProc(hwnd, msg, wp, lp);
-}
-
 LRESULT Tsettingswnd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_COMMAND:

@@ -65,7 +65,6 @@ class Tsettingswnd : public quarnel::win::Form {
   HWND Control(Page page, const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id = 0);
   void UpdateEnabled();
   void FollowThumb(HWND track, HWND value);
-  static LRESULT CALLBACK RecordProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
 
   std::array<TTabSheet, kPageCount> pages_;
   std::unique_ptr<TCapturePages> capture_pages_;
