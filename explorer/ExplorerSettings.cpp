@@ -4,6 +4,8 @@
 #include "ExplorerSettings.h"
 
 #include "fmMain.h"
+#include "settings/WebPanels.h"
+#include "settings/placement.h"
 
 namespace tolva {
 
@@ -27,9 +29,15 @@ std::wstring TRunSettings::LoadText(const std::wstring& key, const std::wstring&
   return it == values_.end() ? fallback : it->second;
 }
 
+namespace {
+// Longer addresses are not usable by either engine.
+constexpr std::size_t kMaxAddressLength = 2083;
+}  // namespace
+
 void TfmMain::LoadExplorerSettings() {
   TSettingsStore& s = *store_;
   TExplorerMenus& m = menus;
+  // 1-3
   m.miViewStandardButtons->checked = s.LoadBool(L"ViewDefault", true);
   m.miViewAddress->checked = s.LoadBool(L"ViewAddress", true);
   m.miViewWebStandardButtons->checked = s.LoadBool(L"ViewWebNavigator", true);
@@ -39,41 +47,69 @@ void TfmMain::LoadExplorerSettings() {
   m.miViewPreview->checked = !s.LoadBool(L"ViewPreview", true);
   m.miViewFiles->checked = !s.LoadBool(L"ViewFiles", true);
   m.miViewWebBrowser->checked = !s.LoadBool(L"ViewWebBrowser", false);
-  if (s.LoadBool(L"WindowMaximized", false)) {
-    ShowWindow(hwnd(), SW_MAXIMIZE);
-  } else {
-    const int left = s.LoadInt(L"Left", DesignedLayout::Left), top = s.LoadInt(L"Top", DesignedLayout::Top);
-    const int height = s.LoadInt(L"Height", DesignedLayout::Height), width = s.LoadInt(L"Width", DesignedLayout::Width);
-    MoveWindow(hwnd(), left, top, width, height, TRUE);
+  // 4: the normal placement is applied in both cases, so that restoring a window that starts
+  // maximized brings back the stored one; a placement from another screen is brought into reach.
+  TPlacement p{s.LoadInt(L"Left", DesignedLayout::Left), s.LoadInt(L"Top", DesignedLayout::Top),
+               s.LoadInt(L"Width", DesignedLayout::Width), s.LoadInt(L"Height", DesignedLayout::Height)};
+  p = FitPlacementOnScreen(p);
+  MoveWindow(hwnd(), p.left, p.top, p.width, p.height, TRUE);
+  StartMaximized = s.LoadBool(L"WindowMaximized", false);
+  if (StartMaximized) {
+    // The first show maximizes; restoring then goes back to the stored placement, which the
+    // system is told outright (a hidden window's move is not remembered as its normal place
+    // everywhere). The normal placement counts from the work area's corner.
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof(wp);
+    GetWindowPlacement(hwnd(), &wp);
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    GetMonitorInfoW(MonitorFromWindow(hwnd(), MONITOR_DEFAULTTONEAREST), &info);
+    const int dx = info.rcWork.left - info.rcMonitor.left, dy = info.rcWork.top - info.rcMonitor.top;
+    wp.rcNormalPosition = RECT{p.left - dx, p.top - dy, p.left - dx + p.width, p.top - dy + p.height};
+    wp.showCmd = IsWindowVisible(hwnd()) ? SW_SHOWMAXIMIZED : SW_HIDE;
+    SetWindowPlacement(hwnd(), &wp);
   }
-  LeftPaneWidth = s.LoadInt(L"LeftPaneWidth", DesignedLayout::LeftPaneWidth);
-  LeftPaneTopHeight = s.LoadInt(L"LeftPaneTopHeight", DesignedLayout::LeftPaneTopHeight);
+  // 5
+  LeftPaneWidth = ClampPane(s.LoadInt(L"LeftPaneWidth", DesignedLayout::LeftPaneWidth), 30, p.width, 60);
+  LeftPaneTopHeight = ClampPane(s.LoadInt(L"LeftPaneTopHeight", DesignedLayout::LeftPaneTopHeight), 30, p.height, 60);
+  // 6: stored 0 Icons, 1 Small Icons, 2 Details, 3 List.
   const int style = s.LoadInt(L"ViewListStyle", 0);
-  // Stored: 0 Icons, 1 Small Icons, 2 Details, 3 List.
   ViewStyleClick(style == 1 ? 1 : style == 2 ? 3 : style == 3 ? 2 : 0);
+  // 7-9
   m.miViewAlwaysOnTop->checked = !s.LoadBool(L"ViewOnTop", false);
   m.miViewDisableScriptErrors->checked = s.LoadBool(L"DisableScriptErrors", true);
   m.miViewHotTracking->checked = !s.LoadBool(L"HotTracking", false);
   JumpBackAddress = s.LoadText(L"SnapBack", L"");
-  WebPanelWidth = s.LoadInt(L"WebPanelWidth", 152);
+  WebPanelWidth = ClampPane(s.LoadInt(L"WebPanelWidth", 152), 30, p.width, 100);
+  // 10, 11
   m.miViewFolders->Click();
   m.miViewPreview->Click();
   m.miViewFiles->Click();
   const int ui = s.LoadInt(L"ViewUIStyle", 1);
   LayoutModeClick(ui == 0 ? m.miViewLayoutCustom : ui == 2 ? m.miViewLayoutExplorer
                   : ui == 3 ? m.miViewLayoutMyComputer : m.miViewLayoutDefault);
-  // The web side panel stays hidden until it exists; ViewWebPanel is kept for it.
+  // 12
+  const int panel = s.LoadInt(L"ViewWebPanel", 0);
+  if (WebPanels) WebPanels->ModeClick(panel >= 1 && panel <= 3 ? panel : 0);
+  // 13
   m.miViewStatusBar->Click();
   m.miViewAlwaysOnTop->Click();
   m.miViewHotTracking->Click();
+  // 14: Mozilla only when it is installed; otherwise the next save writes Internet Explorer.
   const int engine = s.LoadInt(L"RenderEngine", 0);
   MozillaHomeAddress = s.LoadText(L"MozillaHome", DefaultHome);
+  if (MozillaHomeAddress.size() > kMaxAddressLength) MozillaHomeAddress = DefaultHome;
   const bool mozilla = m.miToolsMozilla->enabled && engine == 1;
   m.miToolsMozilla->checked = mozilla;
   m.miToolsInternetExplorer->checked = !mozilla;
+  // 15: running the item closes every tab; while starting no new one is made.
   const int orient = s.LoadInt(L"TabOrient", 0);
-  if (TMenuItem* tabs = m.MainMenu.FindByName(L"miViewTabOrientation"))
-    for (std::size_t k = 0; k < tabs->items.size(); ++k) tabs->items[k]->checked = int(k) == (orient >= 1 && orient <= 3 ? orient : 0);
+  if (TMenuItem* tabs = m.MainMenu.FindByName(L"miViewTabOrientation")) {
+    TMenuItem* chosen = tabs->items[std::size_t(orient >= 1 && orient <= 3 ? orient : 0)].get();
+    if (chosen->on_click) chosen->Click();
+    else for (auto& item : tabs->items) item->checked = item.get() == chosen;
+  }
+  // 16
   m.miViewPopupBlocker->checked = s.LoadBool(L"BlockPopups", true);
 }
 
@@ -89,10 +125,17 @@ void TfmMain::SaveExplorerSettings() {
   s.SaveBool(L"ViewFolders", m.miViewFolders->checked);
   s.SaveBool(L"ViewPreview", m.miViewPreview->checked);
   s.SaveBool(L"ViewFiles", m.miViewFiles->checked);
-  const bool maximized = IsZoomed(hwnd());
+  // A minimized window reports its icon's position: its normal placement is what counts, and
+  // one minimized from maximized is still a maximized window.
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof(wp);
+  GetWindowPlacement(hwnd(), &wp);
+  const bool iconic = IsIconic(hwnd());
+  const bool maximized = IsZoomed(hwnd()) || (iconic && (wp.flags & WPF_RESTORETOMAXIMIZED));
   if (!maximized) {
     RECT r;
-    GetWindowRect(hwnd(), &r);
+    if (iconic) r = wp.rcNormalPosition;
+    else GetWindowRect(hwnd(), &r);
     s.SaveInt(L"Left", r.left);
     s.SaveInt(L"Top", r.top);
     s.SaveInt(L"Height", r.bottom - r.top);
@@ -107,15 +150,17 @@ void TfmMain::SaveExplorerSettings() {
   s.SaveBool(L"HotTracking", m.miViewHotTracking->checked);
   s.SaveInt(L"ViewUIStyle", m.miViewLayoutMyComputer->checked ? 3 : m.miViewLayoutExplorer->checked ? 2
                             : m.miViewLayoutCustom->checked ? 0 : 1);
-  s.SaveInt(L"ViewWebPanel", 0);
+  auto checked = [&](const wchar_t* name) {
+    const TMenuItem* item = m.MainMenu.FindByName(name);
+    return item && item->checked;
+  };
+  s.SaveInt(L"ViewWebPanel", checked(L"miViewWebFavorites") ? 3 : checked(L"miViewWebHistory") ? 2
+                             : checked(L"miViewWebFolders") ? 1 : 0);
   s.SaveText(L"SnapBack", JumpBackAddress);
   s.SaveInt(L"WebPanelWidth", WebPanelWidth);
   s.SaveInt(L"RenderEngine", m.miToolsMozilla->checked ? 1 : 0);
-  int orient = 0;
-  if (TMenuItem* tabs = m.MainMenu.FindByName(L"miViewTabOrientation"))
-    for (std::size_t k = 0; k < tabs->items.size(); ++k)
-      if (tabs->items[k]->checked) orient = int(k);
-  s.SaveInt(L"TabOrient", orient);
+  s.SaveInt(L"TabOrient", checked(L"miViewTabRight") ? 3 : checked(L"miViewTabLeft") ? 2
+                          : checked(L"miViewTabBottom") ? 1 : 0);
   s.SaveBool(L"BlockPopups", m.miViewPopupBlocker->checked);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Where the explorer's persisted choices are read from and written to. The settings library is
-// not connected yet: the store in use keeps what is saved in memory, so a read answers what was
-// saved earlier in the same run, or its default; nothing outlives the process.
+// Where the explorer's persisted choices are read from and written to: the program keeps them
+// through the settings library (settings/TolvaRegSettings.h); TRunSettings keeps them in memory
+// for one run (tests drive the main window with it).
 #include <map>
 #include <string>
 

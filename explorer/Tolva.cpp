@@ -8,6 +8,7 @@
 
 #include "command_line.h"
 #include "fmMain.h"
+#include "settings/TolvaRegSettings.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int show) {
   OleInitialize(nullptr);
@@ -18,7 +19,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int show) {
   LocalFree(argv);
   int exit_code = 0;
   {
-    auto form = std::make_unique<tolva::TfmMain>();
+    // The settings library beside the program keeps the choices between runs.
+    auto form = std::make_unique<tolva::TfmMain>(
+        std::make_unique<tolva::TTolvaRegSettings>(tolva::TTolvaRegSettings::BesideProgram()));
     form->QuitOnDestroy = true;
     const tolva::StartRequest start = tolva::ParseStartArguments(args);
     if (start.open_address) form->OpenAddress(start.address);

@@ -1,6 +1,7 @@
 #include "explorer_fixture.h"
 
 #include "testing/pump.h"
+#include "testing/settings.h"
 #include "web/test_engine.h"
 
 namespace tolva::test {
@@ -10,6 +11,9 @@ std::wstring Widen(const std::string& s) {
   out.resize(std::size_t(MultiByteToWideChar(CP_ACP, 0, s.c_str(), int(s.size()), out.data(), int(out.size()))));
   return out;
 }
+
+CleanTolvaStore::CleanTolvaStore() { quarnel::testing::ClearSettingsModule("Tolva"); }
+CleanTolvaStore::~CleanTolvaStore() { quarnel::testing::ClearSettingsModule("Tolva"); }
 
 std::vector<std::wstring> BuiltCaptions(const TMenuItem& parent) {
   std::vector<std::wstring> out;

@@ -31,6 +31,12 @@ class ExplorerTest : public ::testing::Test {
 };
 
 std::wstring Widen(const std::string& s);
+// The real Tolva.exe keeps its choices between runs: a test that starts it begins and ends with
+// an empty store, so that no run inherits another's view or placement.
+struct CleanTolvaStore {
+  CleanTolvaStore();
+  ~CleanTolvaStore();
+};
 // Captions of the visible entries of a menu item's pop-up as the system shows them.
 std::vector<std::wstring> BuiltCaptions(const TMenuItem& parent);
 

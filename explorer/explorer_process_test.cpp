@@ -75,6 +75,7 @@ class BlankStartPage {
 
 TEST(TolvaProcess, UpperCaseBSwitchStartsInTheWebViewAtTheAddress) {
   BlankStartPage blank;
+  CleanTolvaStore store;
   const std::wstring exe = Widen(quarnel::testing::BinPath("Tolva.exe"));
   std::wstring cmd = L"\"" + exe + L"\" /B about:blank";
   STARTUPINFOW si{};
@@ -102,6 +103,7 @@ TEST(TolvaProcess, UpperCaseBSwitchStartsInTheWebViewAtTheAddress) {
 
 TEST(TolvaProcess, AFolderArgumentOpensThatFolder) {
   BlankStartPage blank;
+  CleanTolvaStore store;
   wchar_t temp[MAX_PATH] = L"";
   GetTempPathW(MAX_PATH, temp);
   const std::wstring folder = std::wstring(temp) + L"tolva start folder " + std::to_wstring(GetCurrentProcessId());
@@ -139,6 +141,7 @@ TEST(TolvaProcess, AFolderArgumentOpensThatFolder) {
 }
 
 TEST_F(ExplorerTest, NewWindowStartsASecondIndependentProgram) {
+  CleanTolvaStore store;
   TfmMain& f = *form_;
   f.ProgramFile = Widen(quarnel::testing::BinPath("Tolva.exe"));
   f.menus.miViewDetails->Click();

@@ -5,7 +5,10 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include "files/FileCommands.h"
 #include "imaging/ImageTools.h"
+#include "settings/Favorites.h"
+#include "settings/WebPanels.h"
 #include "web/WebBrowserHost.h"
 #include "web/WebView.h"
 #include "win/failure_log.h"
@@ -66,6 +69,7 @@ TfmMain::TfmMain(std::unique_ptr<TSettingsStore> store, web::TWebEngineFactory e
   CreateControls();
   WireCommands();
   web_ = std::make_unique<web::TWebView>(*this, engines ? std::move(engines) : web::BrowserEngineFactory());
+  WireSettings();
   // 3
   menus.miToolsMozilla->enabled = web::IsMozillaAvailable();
   // 4
@@ -98,6 +102,8 @@ TfmMain::~TfmMain() {
   // The engines live in windows of ours.
   web_.reset();
   ImageTools.reset();
+  WebPanels.reset();
+  Favorites.reset();
   // The shell controls own windows inside ours; free them while their parents exist.
   lv2.reset();
   tv2.reset();
@@ -106,8 +112,9 @@ TfmMain::~TfmMain() {
 }
 
 void TfmMain::Show(int show_command) {
+  const bool plain = show_command == SW_SHOWNORMAL || show_command == SW_SHOW || show_command == SW_SHOWDEFAULT;
   StepAsideFromTwin();
-  ShowWindow(hwnd(), show_command);
+  ShowWindow(hwnd(), StartMaximized && plain ? SW_SHOWMAXIMIZED : show_command);
   UpdateWindow(hwnd());
 }
 
@@ -468,6 +475,7 @@ void TfmMain::RunCommand(UINT id) {
       case pbWebFileBrowser: miViewWebBrowserClick(); return;
       default: break;
     }
+    if (id == kMenuButtonBase + 3 && Favorites) Favorites->EnsureBuilt();
     if (id >= kMenuButtonBase && id < kMenuButtonBase + 6) {
       TMenuItem* tops[] = {menus.miFile, menus.miEdit, menus.miView, menus.miFavorites, menus.miTools, menus.miHelp};
       RECT b;
@@ -577,7 +585,10 @@ void TfmMain::OnCommand(WPARAM wp, LPARAM lp) {
 }
 
 void TfmMain::OnMenuSelect(WPARAM wp) {
-  if (TMenuItem* item = menus.FindById(LOWORD(wp))) ShowHint(item->hint);
+  if (TMenuItem* item = menus.FindById(LOWORD(wp))) {
+    if (Favorites) Favorites->EnsureHint(item);
+    ShowHint(item->hint);
+  }
 }
 
 bool TfmMain::OnDrawItem(const DRAWITEMSTRUCT& di) {
@@ -633,6 +644,9 @@ LRESULT TfmMain::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_ACTIVATE:
       if (LOWORD(wp) == WA_INACTIVE && web_) web_->MainDeactivated(reinterpret_cast<HWND>(lp));
+      break;
+    case WM_ACTIVATEAPP:
+      if (wp && WebPanels) WebPanels->ApplicationActivated();
       break;
     case WM_INITMENUPOPUP:
       if (web_ && web_->OnInitMenuPopup(reinterpret_cast<HMENU>(wp))) return 0;

@@ -24,10 +24,16 @@ namespace tolva {
 namespace web {
 class TWebView;
 }
+namespace files {
+class TFileCommands;
+}
 namespace imaging {
 class TImageView;
 class TImageTools;
 }
+class TFavorites;
+class TWebPanels;
+class TfmIOptions;
 
 // Control ids, for finding the controls from outside the process.
 enum ControlId : UINT {
@@ -83,15 +89,26 @@ class TfmMain : public quarnel::win::Window {
   std::unique_ptr<shell::TPTShellTree> tv2;
   std::unique_ptr<shell::TPTShellList> lv2;
   std::unique_ptr<shell::TPTShellCombo> cb2;
+  // The file commands of the Edit, File and Tools menus.
+  std::unique_ptr<files::TFileCommands> fileCommands;
   // The image preview in the left pane, and the image commands.
   std::unique_ptr<imaging::TImageView> image_window;
   std::unique_ptr<imaging::TImageTools> ImageTools;
+  // The Favorites menu and its commands; the web side panel with the history list.
+  std::unique_ptr<TFavorites> Favorites;
+  std::unique_ptr<TWebPanels> WebPanels;
+  // The stored placement was maximized: the first show maximizes the window.
+  bool StartMaximized = false;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
   friend class web::TWebView;
+  friend class files::TFileCommands;
+  friend class TFavorites;
+  friend class TWebPanels;
+  friend class TfmIOptions;
   // Routines the commands share.
   void SetWindowTitle(const std::wstring& text);
   void ShellOpen(const std::wstring& file, const std::wstring& parameters = {});
@@ -103,6 +120,7 @@ class TfmMain : public quarnel::win::Window {
   void LoadExplorerSettings();
   void SaveExplorerSettings();
   void WireImageCommands();
+  void WireSettings();
 
   // Commands (menu items, tool buttons and keys).
   void miViewWebBrowserClick();

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "files/FileCommands.h"
+#include "files/shell_open.h"
 #include "imaging/ImageView.h"
+#include "settings/Favorites.h"
 #include "web/WebView.h"
 #include "web/web_text.h"
 #include "win/failure_log.h"
@@ -47,10 +50,8 @@ void TfmMain::WireCommands() {
   m.miEditSelectAll->on_click = [this] { SelectAllClick(); };
   m.miEditUnSelectAll->on_click = [this] { UnSelectAllClick(); };
   m.miEditInvertSelection->on_click = [this] { InvertSelectionClick(); };
-  m.miFileRename->on_click = [this] { lv2->RenameSelected(); };
-  m.miFileProperties->on_click = [this] {
-    if (!IsWebView()) lv2->InvokeVerbOnSelection("properties");
-  };
+  fileCommands = std::make_unique<files::TFileCommands>(*this);
+  fileCommands->Wire();
   WireImageCommands();
 
   lv2->on_change = [this] { UpdateFileCommands(); };
@@ -63,8 +64,7 @@ void TfmMain::SetWindowTitle(const std::wstring& text) {
 }
 
 void TfmMain::ShellOpen(const std::wstring& file, const std::wstring& parameters) {
-  ShellExecuteW(hwnd(), L"open", file.c_str(), parameters.empty() ? nullptr : parameters.c_str(), nullptr,
-                SW_SHOWNORMAL);
+  files::ShellRun(hwnd(), file, parameters);
 }
 
 void TfmMain::ApplyMenuVisibility() {
@@ -142,6 +142,8 @@ void TfmMain::miViewWebBrowserClick() {
     if (IsWindowVisible(hwnd())) SetFocus(lv2->hwnd());
     UpdateFileCommands();
   }
+  // 9: the two views list different favorites folders.
+  if (Favorites) Favorites->RebuildFavoritesMenu();
 }
 
 void TfmMain::ToolbarItemClick(TMenuItem* item) {

@@ -344,6 +344,21 @@ void TWebPanels::LayoutPanel() {
 
 void TWebPanels::UrlHistoryRebuild() {
   ++HistoryRebuilds;
+  std::vector<std::wstring> addresses;
+  try {
+    if (history_)
+      history_->Enumerate(L"http://", [&](const std::wstring& address) {
+        if (ShownInHistory(address)) addresses.push_back(address);
+      });
+  } catch (...) {
+    quarnel::win::LogCurrentFailure("url history");
+  }
+  // Sorted here (by text, ignoring case) so that each entry goes in at the end once; the
+  // locale-aware comparison the tree would sort with costs seconds for a long history.
+  std::sort(addresses.begin(), addresses.end(),
+            [](const std::wstring& a, const std::wstring& b) {
+              return CompareStringOrdinal(a.c_str(), int(a.size()), b.c_str(), int(b.size()), TRUE) == CSTR_LESS_THAN;
+            });
   HWND tree = tv->hwnd();
   SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
   TreeView_DeleteAllItems(tree);
@@ -354,22 +369,12 @@ void TWebPanels::UrlHistoryRebuild() {
   ins.item.pszText = const_cast<wchar_t*>(L"History");
   ins.item.iImage = ins.item.iSelectedImage = kHistoryRootImage;
   HTREEITEM root = TreeView_InsertItem(tree, &ins);
-  try {
-    if (history_)
-      history_->Enumerate(L"http://", [&](const std::wstring& address) {
-        if (!ShownInHistory(address)) return;
-        TVINSERTSTRUCTW child{};
-        child.hParent = root;
-        child.hInsertAfter = TVI_LAST;
-        child.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-        child.item.pszText = const_cast<wchar_t*>(address.c_str());
-        child.item.iImage = child.item.iSelectedImage = kHistoryPageImage;
-        TreeView_InsertItem(tree, &child);
-      });
-  } catch (...) {
-    quarnel::win::LogCurrentFailure("url history");
+  ins.hParent = root;
+  ins.item.iImage = ins.item.iSelectedImage = kHistoryPageImage;
+  for (const std::wstring& address : addresses) {
+    ins.item.pszText = const_cast<wchar_t*>(address.c_str());
+    TreeView_InsertItem(tree, &ins);
   }
-  TreeView_SortChildren(tree, root, FALSE);
   TreeView_Expand(tree, root, TVE_EXPAND);
   SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(tree, nullptr, TRUE);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "fmMain.h"
+#include "settings/WebPanels.h"
 #include "web/typed_urls.h"
 #include "web/web_text.h"
 #include "win/failure_log.h"
@@ -472,10 +473,14 @@ void TWebView::CommandStateChange(TWebEngine& sender, long command, bool enabled
 }
 
 void TWebView::DocumentComplete(TWebEngine& sender, bool top_level) {
+  std::wstring history_address;
   if (top_level && &sender == ActiveEngine()) {
     SetAddressText(sender.LocationURL());
     TitleChange(sender, sender.LocationName());
+    // The Mozilla engine keeps no system history of its own.
+    if (sender.Kind() == EngineKind::Mozilla) history_address = sender.LocationURL();
   }
+  if (fm_.WebPanels) fm_.WebPanels->PageCompleted(history_address);
   UpdateWebCommands();
 }
 

@@ -190,6 +190,7 @@ TEST(TolvaWithTheControl, OpensTheCommandLinesAddressInItsFirstTabAndClosesClean
   quarnel::testing::WriteFile(server / "home.html", "<html><title>Home</title></html>");
   quarnel::testing::WriteFile(server / "page.html", "<html><title>Page</title></html>");
   StartPageGuard start_page(Widen(server.Url("/home.html")));
+  tolva::test::CleanTolvaStore store;
   const std::wstring exe = Widen(quarnel::testing::BinPath("Tolva.exe"));
   const std::wstring page = Widen(server.Url("/page.html"));
   std::wstring cmd = L"\"" + exe + L"\" /b " + page;

@@ -87,6 +87,23 @@ int wmain() {
       form.menus.miViewWebBrowser->Click();
       return Ms(t);
     };
+    {
+      // Where the time of one round goes.
+      auto t = Clock::now();
+      form.menus.miViewWebBrowser->Click();
+      const double to_web = Ms(t);
+      t = Clock::now();
+      form.Favorites->EnsureBuilt();
+      const double web_menu = Ms(t);
+      t = Clock::now();
+      form.menus.miViewWebBrowser->Click();
+      const double to_file = Ms(t);
+      t = Clock::now();
+      form.Favorites->EnsureBuilt();
+      const double file_menu = Ms(t);
+      std::printf("one round: to web %.1f ms, its menu %.1f ms, to files %.1f ms, the 5,000-entry menu %.1f ms\n",
+                  to_web, web_menu, to_file, file_menu);
+    }
     std::vector<double> lazy, eager, bare;
     for (int round = 0; round < 5; ++round) {
       lazy.push_back(switch_and_open(false));
@@ -104,6 +121,17 @@ int wmain() {
     form.WebPanels->SetHistorySource(std::make_unique<THistoryList>(10000));
     form.menus.MainMenu.FindByName(L"miViewWebHistory")->Click();
     Drain();
+    {
+      // The store's part: the entries read and sorted, without the tree.
+      THistoryList list(10000);
+      const auto t = Clock::now();
+      std::vector<std::wstring> all;
+      list.Enumerate(L"http://", [&](const std::wstring& a) { all.push_back(a); });
+      std::sort(all.begin(), all.end(), [](const std::wstring& a, const std::wstring& b) {
+              return CompareStringOrdinal(a.c_str(), int(a.size()), b.c_str(), int(b.size()), TRUE) == CSTR_LESS_THAN;
+            });
+      std::printf("history: 10,000 entries read and sorted alone:  %6.1f ms\n", Ms(t));
+    }
     std::vector<double> history;
     for (int round = 0; round < 5; ++round) {
       const auto t = Clock::now();
