@@ -329,6 +329,15 @@ class PatternWindow {
   HWND hwnd_;
 };
 
+// Once the capture waits for the screen: asks for a second capture and closes the window.
+void CALLBACK InterruptCapture(HWND, UINT, UINT_PTR id, DWORD) {
+  TfmMain* main = TfmMain::fmMain;
+  if (!main || !main->ImageTools->Capturing()) return;
+  KillTimer(nullptr, id);
+  PostMessageW(main->hwnd(), WM_COMMAND, main->menus.miToolsCaptureDesktop->id, 0);
+  PostMessageW(main->hwnd(), WM_CLOSE, 0, 0);
+}
+
 TEST_F(ImagingTest, CaptureDesktopSavesWhatTheScreenShowsAndHoldsOffASecondRequest) {
   TfmMain& f = *form_;
   PatternWindow pattern(50, 60, 80, 40);
@@ -337,13 +346,7 @@ TEST_F(ImagingTest, CaptureDesktopSavesWhatTheScreenShowsAndHoldsOffASecondReque
       {Expect("Tolva Dialog", quarnel::testing::kInputBoxClass).Edit(100, "").Press("OK")});
   // A second capture and a Close while the first waits for the screen: one box only, and the
   // window closes once the picture is saved.
-  SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
-    TfmMain* main = TfmMain::fmMain;
-    if (!main || !main->ImageTools->Capturing()) return;
-    KillTimer(nullptr, id);
-    PostMessageW(main->hwnd(), WM_COMMAND, main->menus.miToolsCaptureDesktop->id, 0);
-    PostMessageW(main->hwnd(), WM_CLOSE, 0, 0);
-  });
+  SetTimer(nullptr, 0, 20, &InterruptCapture);
   HWND main = f.hwnd();
   f.menus.miToolsCaptureDesktop->Click();
   EXPECT_TRUE(answer.WaitAll());
