@@ -48,6 +48,12 @@ function(quarnel_ship target)
                             ARCHIVE DESTINATION implib COMPONENT implib)
 endfunction()
 
+# Sources whose loops carry the time (pixel kernels, codecs) are built for speed in a size build.
+# Call it in the folder that builds them.
+function(quarnel_fast)
+  set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -O3)
+endfunction()
+
 # A GoogleTest executable run under Wine; each test case becomes its own CTest test.
 function(quarnel_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
