@@ -15,6 +15,46 @@ std::wstring Widen(const std::string& s) {
 CleanTolvaStore::CleanTolvaStore() { quarnel::testing::ClearSettingsModule("Tolva"); }
 CleanTolvaStore::~CleanTolvaStore() { quarnel::testing::ClearSettingsModule("Tolva"); }
 
+namespace {
+
+struct WindowSearch {
+  DWORD pid, not_pid;
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK MatchTolvaWindow(HWND h, LPARAM lp) {
+  auto* s = reinterpret_cast<WindowSearch*>(lp);
+  wchar_t cls[32] = L"";
+  GetClassNameW(h, cls, 32);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(h, &owner);
+  if (lstrcmpW(cls, L"TfmMain") != 0 || (s->pid ? owner != s->pid : owner == s->not_pid)) return TRUE;
+  s->found = h;
+  return FALSE;
+}
+
+BOOL CALLBACK MatchId(HWND h, LPARAM lp) {
+  auto* s = reinterpret_cast<WindowSearch*>(lp);
+  if (GetDlgCtrlID(h) != s->id) return TRUE;
+  s->found = h;
+  return FALSE;
+}
+
+}  // namespace
+
+HWND TolvaWindowOf(DWORD pid, DWORD not_pid) {
+  WindowSearch s{pid, not_pid, 0, nullptr};
+  EnumWindows(&MatchTolvaWindow, LPARAM(&s));
+  return s.found;
+}
+
+HWND DescendantById(HWND top, int id) {
+  WindowSearch s{0, 0, id, nullptr};
+  EnumChildWindows(top, &MatchId, LPARAM(&s));
+  return s.found;
+}
+
 std::vector<std::wstring> BuiltCaptions(const TMenuItem& parent) {
   std::vector<std::wstring> out;
   HMENU menu = TMenuTree::BuildPopup(parent);

@@ -37,6 +37,11 @@ struct CleanTolvaStore {
   CleanTolvaStore();
   ~CleanTolvaStore();
 };
+// The Tolva main window of process `pid`, or of any process but `not_pid` when `pid` is 0.
+HWND TolvaWindowOf(DWORD pid, DWORD not_pid = 0);
+// The window below `top` (at any depth) with the control id `id`.
+HWND DescendantById(HWND top, int id);
+
 // Captions of the visible entries of a menu item's pop-up as the system shows them.
 std::vector<std::wstring> BuiltCaptions(const TMenuItem& parent);
 

@@ -7,46 +7,6 @@ namespace {
 
 using quarnel::testing::PumpUntil;
 
-struct Found {
-  DWORD pid;
-  DWORD not_pid;
-  HWND hwnd;
-};
-
-BOOL CALLBACK MatchMain(HWND h, LPARAM lp) {
-    auto* f = reinterpret_cast<Found*>(lp);
-    wchar_t cls[32] = L"";
-    GetClassNameW(h, cls, 32);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(h, &owner);
-    if (lstrcmpW(cls, L"TfmMain") == 0 && (f->pid ? owner == f->pid : owner != f->not_pid)) {
-      f->hwnd = h;
-      return FALSE;
-    }
-    return TRUE;
-}
-
-HWND MainWindowOf(DWORD pid, DWORD not_pid = 0) {
-  Found f{pid, not_pid, nullptr};
-  EnumWindows(&MatchMain, LPARAM(&f));
-  return f.hwnd;
-}
-
-struct S { int id; HWND hit; };
-BOOL CALLBACK MatchId(HWND h, LPARAM lp) {
-    auto* s = reinterpret_cast<S*>(lp);
-    if (GetDlgCtrlID(h) == s->id) {
-      s->hit = h;
-      return FALSE;
-    }
-    return TRUE;
-}
-
-HWND Descendant(HWND top, int id) {
-  S s{id, nullptr};
-  EnumChildWindows(top, &MatchId, LPARAM(&s));
-  return s.hit;
-}
 
 std::wstring Title(HWND h) {
   wchar_t text[256] = L"";
@@ -83,14 +43,14 @@ TEST(TolvaProcess, UpperCaseBSwitchStartsInTheWebViewAtTheAddress) {
   PROCESS_INFORMATION pi{};
   ASSERT_TRUE(CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
   HWND main = nullptr;
-  ASSERT_TRUE(PumpUntil([&] { return (main = MainWindowOf(pi.dwProcessId)) && IsWindowVisible(main); }, 20000));
+  ASSERT_TRUE(PumpUntil([&] { return (main = TolvaWindowOf(pi.dwProcessId)) && IsWindowVisible(main); }, 20000));
   // The control reports no page title here (no page engine): the title is the program's.
   EXPECT_EQ(Title(main).substr(Title(main).size() - 5), L"Tolva");
-  EXPECT_FALSE(IsWindowVisible(Descendant(main, idlv2)));
-  EXPECT_TRUE(IsWindowVisible(Descendant(main, idPageControl)));
-  EXPECT_FALSE(IsWindowVisible(Descendant(main, idtbStandard)));
+  EXPECT_FALSE(IsWindowVisible(DescendantById(main, idlv2)));
+  EXPECT_TRUE(IsWindowVisible(DescendantById(main, idPageControl)));
+  EXPECT_FALSE(IsWindowVisible(DescendantById(main, idtbStandard)));
   wchar_t address[64] = L"";
-  SendMessageW(Descendant(main, idIEUrl), WM_GETTEXT, 64, LPARAM(address));
+  SendMessageW(DescendantById(main, idIEUrl), WM_GETTEXT, 64, LPARAM(address));
   EXPECT_STREQ(address, L"about:blank");
   PostMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
@@ -115,11 +75,11 @@ TEST(TolvaProcess, AFolderArgumentOpensThatFolder) {
   PROCESS_INFORMATION pi{};
   ASSERT_TRUE(CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
   HWND main = nullptr;
-  ASSERT_TRUE(PumpUntil([&] { return (main = MainWindowOf(pi.dwProcessId)) && IsWindowVisible(main); }, 20000));
+  ASSERT_TRUE(PumpUntil([&] { return (main = TolvaWindowOf(pi.dwProcessId)) && IsWindowVisible(main); }, 20000));
   // The address box (another process's edit: its text comes by message) names the folder.
   const std::wstring name = folder.substr(folder.rfind(L'\\') + 1);
   auto shown = [&] {
-    HWND box = Descendant(main, idcb2);
+    HWND box = DescendantById(main, idcb2);
     for (HWND w = box; w; w = FindWindowExW(box, w == box ? nullptr : w, nullptr, nullptr)) {
       wchar_t text[MAX_PATH] = L"";
       SendMessageW(w, WM_GETTEXT, MAX_PATH, LPARAM(text));
@@ -132,7 +92,7 @@ TEST(TolvaProcess, AFolderArgumentOpensThatFolder) {
     return false;
   };
   EXPECT_TRUE(PumpUntil(shown, 5000));
-  EXPECT_TRUE(IsWindowVisible(Descendant(main, idlv2))) << "the file view, not the web view";
+  EXPECT_TRUE(IsWindowVisible(DescendantById(main, idlv2))) << "the file view, not the web view";
   PostMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
   CloseHandle(pi.hThread);
@@ -147,7 +107,7 @@ TEST_F(ExplorerTest, NewWindowStartsASecondIndependentProgram) {
   f.menus.miViewDetails->Click();
   f.menus.miFileNewWindow->Click();
   HWND other = nullptr;
-  ASSERT_TRUE(PumpUntil([&] { return (other = MainWindowOf(0, GetCurrentProcessId())) && IsWindowVisible(other); }, 20000));
+  ASSERT_TRUE(PumpUntil([&] { return (other = TolvaWindowOf(0, GetCurrentProcessId())) && IsWindowVisible(other); }, 20000));
   EXPECT_EQ(Title(other), L"Tolva - Quarnel");
   EXPECT_EQ(static_cast<TRunSettings&>(f.Settings()).Values().at(L"ViewListStyle"), L"2")
       << "settings are written before the new window starts";

@@ -19,28 +19,6 @@ namespace {
 using quarnel::testing::PumpUntil;
 using Values = std::map<std::string, std::string>;
 
-struct Search {
-  DWORD pid;
-  HWND found;
-};
-
-BOOL CALLBACK FindMain(HWND h, LPARAM lp) {
-  auto* s = reinterpret_cast<Search*>(lp);
-  wchar_t cls[32] = L"";
-  GetClassNameW(h, cls, 32);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(h, &owner);
-  if (owner != s->pid || lstrcmpW(cls, L"TfmMain") != 0) return TRUE;
-  s->found = h;
-  return FALSE;
-}
-
-BOOL CALLBACK FindId(HWND h, LPARAM lp) {
-  auto* s = reinterpret_cast<Search*>(lp);
-  if (DWORD(GetDlgCtrlID(h)) != s->pid) return TRUE;
-  s->found = h;
-  return FALSE;
-}
 
 // One run of the real program.
 class TolvaRun {
@@ -52,12 +30,7 @@ class TolvaRun {
     si.cb = sizeof(si);
     started_ = CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_);
     if (started_)
-      PumpUntil([&] {
-        Search s{pi_.dwProcessId, nullptr};
-        EnumWindows(&FindMain, LPARAM(&s));
-        main_ = s.found;
-        return main_ && IsWindowVisible(main_);
-      }, 20000);
+      PumpUntil([&] { return (main_ = TolvaWindowOf(pi_.dwProcessId)) && IsWindowVisible(main_); }, 20000);
   }
   ~TolvaRun() {
     if (started_ && WaitForSingleObject(pi_.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(pi_.hProcess, 1);
@@ -67,11 +40,7 @@ class TolvaRun {
     }
   }
   HWND Main() const { return main_; }
-  HWND Control(UINT id) const {
-    Search s{id, nullptr};
-    EnumChildWindows(main_, &FindId, LPARAM(&s));
-    return s.found;
-  }
+  HWND Control(UINT id) const { return DescendantById(main_, int(id)); }
   bool Shows(UINT id) const { return IsWindowVisible(Control(id)) != FALSE; }
   // The window's place while it is not maximized (Wine reads no placement of another
   // process's window, so this is its rectangle).

@@ -160,29 +160,6 @@ TEST_F(RealControlTest, TheControlIsSitedInItsTabAndItsReportsArrive) {
   EXPECT_NE(std::find(requests.begin(), requests.end(), "/home.html"), requests.end());
 }
 
-struct Search {
-  DWORD pid;
-  HWND found;
-};
-
-BOOL CALLBACK FindMain(HWND h, LPARAM lp) {
-  auto* s = reinterpret_cast<Search*>(lp);
-  wchar_t cls[32] = L"";
-  GetClassNameW(h, cls, 32);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(h, &owner);
-  if (owner == s->pid && lstrcmpW(cls, L"TfmMain") == 0) {
-    s->found = h;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-BOOL CALLBACK FindAddressBox(HWND h, LPARAM lp) {
-  if (GetDlgCtrlID(h) != idIEUrl) return TRUE;
-  *reinterpret_cast<HWND*>(lp) = h;
-  return FALSE;
-}
 
 TEST(TolvaWithTheControl, OpensTheCommandLinesAddressInItsFirstTabAndClosesCleanly) {
   quarnel::testing::HttpServer server;
@@ -198,16 +175,11 @@ TEST(TolvaWithTheControl, OpensTheCommandLinesAddressInItsFirstTabAndClosesClean
   si.cb = sizeof(si);
   PROCESS_INFORMATION pi{};
   ASSERT_TRUE(CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-  Search main{pi.dwProcessId, nullptr};
-  ASSERT_TRUE(PumpUntil([&] {
-    main.found = nullptr;
-    EnumWindows(&FindMain, reinterpret_cast<LPARAM>(&main));
-    return main.found && IsWindowVisible(main.found);
-  }, 20000));
+  HWND main = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (main = test::TolvaWindowOf(pi.dwProcessId)) && IsWindowVisible(main); }, 20000));
   std::wstring shown;
   EXPECT_TRUE(PumpUntil([&] {
-    HWND combo = nullptr;
-    EnumChildWindows(main.found, &FindAddressBox, reinterpret_cast<LPARAM>(&combo));
+    HWND combo = test::DescendantById(main, idIEUrl);
     wchar_t text[512] = L"";
     // Another process's control: its text is asked for, not read from the window.
     if (combo) SendMessageW(combo, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
@@ -218,7 +190,7 @@ TEST(TolvaWithTheControl, OpensTheCommandLinesAddressInItsFirstTabAndClosesClean
     const auto requests = server.Requests();
     return std::find(requests.begin(), requests.end(), "/page.html") != requests.end();
   }, 20000)) << "the page was asked of the loopback server";
-  PostMessageW(main.found, WM_CLOSE, 0, 0);
+  PostMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
   DWORD code = 1;
   GetExitCodeProcess(pi.hProcess, &code);
