@@ -423,7 +423,6 @@ LRESULT CALLBACK TfmMain::KeyPreviewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
   if (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) {
     switch (self->PreviewKey(hwnd, msg, wp)) {
       case KeyAction::Handled: return 0;
-      case KeyAction::ToControl: return DefSubclassProc(hwnd, msg, wp, lp);
       case KeyAction::Continue: break;
     }
   }

@@ -47,7 +47,7 @@ enum ControlId : UINT {
 enum ButtonId : UINT { pbBack = 200, pbForward, pbViews, pbWebFileBrowser, kMenuButtonBase = 220 };
 
 // What the main window makes of a key that reached one of its controls.
-enum class KeyAction { Continue, Handled, ToControl };
+enum class KeyAction { Continue, Handled };
 
 class TfmMain : public quarnel::win::Window {
  public:

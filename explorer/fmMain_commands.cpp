@@ -353,11 +353,14 @@ void TfmMain::OpenAddress(const std::wstring& address) {
 }
 
 bool TfmMain::IsShortCut(HWND focus, WORD key, unsigned mods) {
-  // Delete and Backspace edit the text of any edit box (the filter, the addresses, the command
-  // box, a name being renamed) instead of deleting files or going up a level.
+  // The text keys of any edit box (the filter, the addresses, the command box, a name being
+  // renamed) edit its text instead of deleting, cutting or pasting files or going up a level.
   wchar_t cls[32] = L"";
   GetClassNameW(focus, cls, 32);
-  if ((key == VK_DELETE || key == VK_BACK) && mods == 0 && lstrcmpiW(cls, L"Edit") == 0) return false;
+  if (lstrcmpiW(cls, L"Edit") == 0) {
+    if ((key == VK_DELETE || key == VK_BACK) && mods == 0) return false;
+    if ((key == 'C' || key == 'V' || key == 'X' || key == 'Z') && mods == kCtrl) return false;
+  }
   if (key == VK_CONTROL || key == VK_SHIFT || key == VK_MENU) return false;
   TMenuItem* item = menus.MainMenu.FindShortcut({key, mods});
   if (!item) return false;

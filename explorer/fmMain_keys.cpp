@@ -43,11 +43,9 @@ KeyAction TfmMain::PreviewKey(HWND control, UINT msg, WPARAM wp) {
   switch (msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-      if (wp != VK_MENU) alt_alone_ = false;
-      if (wp == VK_MENU) {
-        alt_alone_ = !shift && !ctrl;
-        return KeyAction::Continue;
-      }
+      // Alt counts as pressed alone until another key comes down before it is let go.
+      alt_alone_ = wp == VK_MENU && !shift && !ctrl;
+      if (wp == VK_MENU) return KeyAction::Continue;
       // The context-menu keys of the list and the tree; an edit box keeps its own menu.
       if ((wp == VK_APPS || (wp == VK_F10 && shift)) && !IsEditBox(control)) {
         SendMessageW(hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control), -1);
@@ -57,13 +55,11 @@ KeyAction TfmMain::PreviewKey(HWND control, UINT msg, WPARAM wp) {
         EnterMenuBar(control);
         return KeyAction::Handled;
       }
-      // The text keys of an edit box work on its text, not on the files of the list.
-      if (ctrl && !shift && msg == WM_KEYDOWN && IsEditBox(control)) {
-        if (wp == 'A') {
-          SendMessageW(control, EM_SETSEL, 0, -1);
-          return KeyAction::Handled;
-        }
-        if (wp == 'C' || wp == 'V' || wp == 'X' || wp == 'Z') return KeyAction::ToControl;
+      // Select All in an edit box selects its text, not the files of the list (the other text
+      // keys are left to the box by IsShortCut).
+      if (wp == 'A' && ctrl && !shift && msg == WM_KEYDOWN && IsEditBox(control)) {
+        SendMessageW(control, EM_SETSEL, 0, -1);
+        return KeyAction::Handled;
       }
       return KeyAction::Continue;
     case WM_SYSKEYUP:
