@@ -97,6 +97,9 @@ void TfmMain::LoadExplorerSettings() {
   m.miViewHotTracking->Click();
   // 14: Mozilla only when it is installed; otherwise the next save writes Internet Explorer.
   const int engine = s.LoadInt(L"RenderEngine", 0);
+  // The built-in home page is a setting of its own, read and never written here.
+  DefaultHome = s.LoadText(L"DefaultHome", L"about:blank");
+  if (DefaultHome.empty() || DefaultHome.size() > kMaxAddressLength) DefaultHome = L"about:blank";
   MozillaHomeAddress = s.LoadText(L"MozillaHome", DefaultHome);
   if (MozillaHomeAddress.size() > kMaxAddressLength) MozillaHomeAddress = DefaultHome;
   const bool mozilla = m.miToolsMozilla->enabled && engine == 1;

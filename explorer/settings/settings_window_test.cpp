@@ -309,6 +309,13 @@ void CALLBACK InspectOptions(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 TEST_F(SettingsWindowTest, OptionsDialogApplyFollowsTheAddressAndTheUseButtonsFillIt) {
+  // The built-in home page comes from the store when the window reads its settings.
+  auto seeded = std::make_unique<TRunSettings>();
+  seeded->SaveText(L"DefaultHome", L"http://127.0.0.1:9/portal");
+  form_.reset();
+  Settle();
+  form_ = std::make_unique<TfmMain>(std::move(seeded), web::TTestEngine::Factory());
+  form_->Show(SW_SHOWNORMAL);
   Store().SaveText(L"MozillaHome", L"http://127.0.0.1:9/stored");
   SwitchView();
   SetWindowTextW(form_->IEUrl, L"http://127.0.0.1:9/current");
@@ -322,7 +329,7 @@ TEST_F(SettingsWindowTest, OptionsDialogApplyFollowsTheAddressAndTheUseButtonsFi
       {"initial text", L"http://127.0.0.1:9/stored"}, {"initial apply", L"off"}, {"cleared apply", L"off"},
       {"blank text", L"about:blank"}, {"blank apply", L"on"}, {"applied apply", L"off"},
       {"applied store", L"about:blank"}, {"still open", L"yes"}, {"current text", L"http://127.0.0.1:9/current"},
-      {"default text", L"about:blank"}};
+      {"default text", L"http://127.0.0.1:9/portal"}};
   EXPECT_EQ(checks.seen, expected);
   EXPECT_EQ(checks.client.right, 408);
   EXPECT_EQ(checks.client.bottom, 197);
