@@ -2,10 +2,12 @@
 
 #include <stb_image_write.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "capture_logic.h"
+#include "core/jpeg_write.h"
 
 namespace loupex {
 
@@ -95,11 +97,13 @@ namespace {
 void Collect(void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), std::size_t(size)); }
 }  // namespace
 
+// Through the suite's JPEG writer: stb alone would write the grey thumbnail with three components.
 std::string EncodeJpeg(const std::string& rows, int width, int height, int channels, int quality) {
-  std::string bytes;
-  if (rows.empty() || !stbi_write_jpg_to_func(&Collect, &bytes, width, height, channels, rows.data(), quality))
+  std::vector<std::uint8_t> bytes;
+  if (rows.empty() || !quarnel::core::WriteJpeg(bytes, width, height, channels,
+                                                reinterpret_cast<const std::uint8_t*>(rows.data()), quality))
     return {};
-  return bytes;
+  return std::string(bytes.begin(), bytes.end());
 }
 
 bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {

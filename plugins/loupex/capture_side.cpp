@@ -225,7 +225,8 @@ void RunUpload(const std::string& name, UploadPath path, unsigned since) {
   }
   Log("host: " + target_host + " resolved");
 
-  // The server will ask for what is missing; the user is asked first.
+  // A missing password or user name is asked for before connecting: WinINet sends the whole
+  // login in one call.
   if (s.password.empty()) {
     auto answer = quarnel::win::InputBox(Owner(), "Password needed", "Enter password: ", "", true);
     if (Closed(since)) return;

@@ -92,6 +92,23 @@ Picture Decode(const std::wstring& path) {
   return p;
 }
 
+// The number of colour components a JPEG file declares in its frame header (0 when none).
+int JpegComponents(const std::wstring& path) {
+  std::string d;
+  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return 0;
+  char block[4096];
+  DWORD got = 0;
+  while (ReadFile(f, block, sizeof block, &got, nullptr) && got) d.append(block, got);
+  CloseHandle(f);
+  auto byte = [&](std::size_t at) { return unsigned(static_cast<unsigned char>(d[at])); };
+  for (std::size_t at = 2; at + 10 <= d.size() && byte(at) == 0xFF;) {
+    if (byte(at + 1) >= 0xC0 && byte(at + 1) <= 0xC2) return int(byte(at + 9));
+    at += 2 + (byte(at + 2) << 8 | byte(at + 3));
+  }
+  return 0;
+}
+
 std::wstring TempFile(const wchar_t* name) {
   wchar_t temp[MAX_PATH + 1];
   GetTempPathW(MAX_PATH + 1, temp);
@@ -235,6 +252,8 @@ TEST_F(LoupexCapture, FullscreenMakesTheFilesAndCopyCopiesTheCapture) {
   EXPECT_EQ(colour.height, 100);
   ASSERT_EQ(grey.width, 100);
   ASSERT_EQ(grey.height, 100);
+  EXPECT_EQ(JpegComponents(TempFile(L"temptg.jpg")), 1);
+  EXPECT_EQ(JpegComponents(TempFile(L"temptc.jpg")), 3);
   for (int y = 0; y < 100; y += 7)
     for (int x = 0; x < 100; x += 7) {
       const COLORREF c = grey.At(x, y);
