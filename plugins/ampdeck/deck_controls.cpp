@@ -46,6 +46,8 @@ void TTrackSlider::SetValue(int v) {
 void TTrackSlider::MouseAt(int x) {
   if (!enabled || maximum <= minimum) return;
   const int v = SliderValueAt(x - panel.left, panel.right - panel.left, minimum, maximum);
+  // A drag that stays on one value sends the player nothing more.
+  if (v == value) return;
   value = v;
   Invalidate();
   if (OnChange) OnChange(v);

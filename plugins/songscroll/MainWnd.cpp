@@ -178,13 +178,15 @@ void TMainWnd::Timer1Timer() {
 void TMainWnd::Timer2Timer() {
   running_ = WinampCtl::WinampRunning();
   if (!running_) {
+    RECT c{};
+    GetClientRect(hwnd(), &c);
+    // A closed player is shown once; the watches after it find nothing to change.
+    if (c.right == 0 && state_.label1.text.empty() && state_.label2.text.empty() && !state_.bevel_visible) return;
     state_.label1.text.clear();
     state_.label2.text.clear();
     state_.label1.width = state_.label2.width = 0;
     state_.bevel_visible = false;
     SetWindowTextA(hwnd(), "");
-    RECT c{};
-    GetClientRect(hwnd(), &c);
     if (c.right != 0) {
       SetClientSize(0, kHeight);
       UpdateWidth();

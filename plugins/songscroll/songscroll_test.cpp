@@ -215,8 +215,8 @@ std::vector<COLORREF> TitleStrip(HWND w) {
   return pixels;
 }
 
-// The moving title is drawn once and then only copied as it moves: what rests on screen must
-// be exactly the text as drawn in place, and a new title must replace the old drawing.
+// Wherever the moving title rests, what is on screen must be exactly its text as drawn in
+// place, and a new title must replace the old drawing.
 TEST_F(Scroller, ShowsEachTitleAsItsTextDrawnInPlace) {
   FakeWinamp fake({"1. A - B - Winamp", 0, 200, 0, false});
   ASSERT_TRUE(fake.started());
