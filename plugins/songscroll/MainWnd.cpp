@@ -160,19 +160,46 @@ void TMainWnd::SyncLabels() {
   Gauge2.SetVisible(state_.bevel_visible && filled > 0);
 }
 
-// The motion timer runs only while something moves.
+// The motion timer runs only while something moves. Setting a running timer again would
+// restart its period (and ask the Wine server), so an unchanged period is left alone.
 void TMainWnd::KeepMotion() {
   const bool moves = running_ && period_ > 0 && !state_.Settled();
-  SetTimerInterval(Timer1, moves ? UINT(period_) : 0);
+  const UINT ms = moves ? UINT(period_) : 0;
+  if (ms == motion_ms_) return;
+  motion_ms_ = ms;
+  SetTimerInterval(Timer1, ms);
+}
+
+// One step of the motion is drawn at once onto the window: under Wine an invalidation and the
+// paint it brings are several round trips to the server for every step, fifty times a second.
+void TMainWnd::DrawTitleStrip() {
+  const int W = state_.window_width;
+  if (W <= 0 || !IsWindowVisible(hwnd())) return;
+  if (strip_width_ != W) {
+    if (strip_old_) SelectObject(strip_dc_, strip_old_);
+    quarnel::win::ScreenDC screen(hwnd());
+    strip_bitmap_.reset(CreateCompatibleBitmap(screen, W, kBevel.top));
+    strip_old_ = SelectObject(strip_dc_, strip_bitmap_);
+    strip_width_ = W;
+  }
+  const RECT strip{0, 0, W, kBevel.top};
+  quarnel::win::FillSolid(strip_dc_, strip, Color());
+  for (TitleLabel* label : {&Label2, &Label1})
+    if (label->IsVisible()) label->Paint(strip_dc_);
+  HDC dc = GetDC(hwnd());
+  BitBlt(dc, 0, 0, W, kBevel.top, strip_dc_, 0, 0, SRCCOPY);
+  ReleaseDC(hwnd(), dc);
 }
 
 void TMainWnd::Timer1Timer() {
   state_.Step();
   SyncLabels();
   // Only the title strip moves.
-  const RECT strip{0, 0, state_.window_width, kBevel.top};
-  InvalidateArea(strip);
-  if (state_.Settled()) SetTimerInterval(Timer1, 0);
+  DrawTitleStrip();
+  if (state_.Settled()) {
+    motion_ms_ = 0;
+    SetTimerInterval(Timer1, 0);
+  }
 }
 
 void TMainWnd::Timer2Timer() {

@@ -60,6 +60,7 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   int TextWidth(const std::string& text) const;
   void SyncLabels();
   void KeepMotion();
+  void DrawTitleStrip();
 
   quarnel::media::WinampCtl link_;
   ScrollState state_;
@@ -67,6 +68,13 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   int period_ = 20;
   double fraction_ = 0.0;
   bool running_ = false;
+  UINT motion_ms_ = 0;  // the period the motion timer runs at; 0 while it rests
+  // The title strip is composed here and put on the window in one copy: kept from step to
+  // step, so a step creates no GDI object. (The bitmap outlives the DC it is selected into.)
+  quarnel::win::Bitmap strip_bitmap_;
+  quarnel::win::MemoryDC strip_dc_;
+  HGDIOBJ strip_old_ = nullptr;
+  int strip_width_ = 0;
 };
 
 }  // namespace songscroll
