@@ -51,11 +51,9 @@ void TAnimatedBitmap::SetFrame(int f) {
 
 void TAnimatedBitmap::Paint(HDC dc) {
   if (frames_.empty()) return;
-  HDC mem = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(mem, frames_.handle());
+  const quarnel::win::MemoryDC mem(dc);
+  const quarnel::win::Selected frames(mem, frames_.handle());
   BitBlt(dc, bounds.left, bounds.top, kSize, kSize, mem, 0, frame_ * kSize, SRCCOPY);
-  SelectObject(mem, old);
-  DeleteDC(mem);
 }
 
 TForm1::TForm1() {

@@ -2,6 +2,7 @@
 // parented once; no debug lines; Recycle only re-applies the colours.
 #include "Form1.h"
 #include "plugin/contract.h"
+#include "win/failure_log.h"
 
 namespace {
 quarnel::plugin::WindowRef<flingbox::TForm1> Form1;
@@ -23,6 +24,7 @@ QUARNEL_EXPORT(void) Recycle() {
   try {
     if (flingbox::TForm1* f = Form1.get()) f->ApplyDropColors();
   } catch (...) {
+    quarnel::win::LogCurrentFailure("flingbox Recycle");
   }
 }
 

@@ -24,6 +24,7 @@
 #include "testing/pixels.h"
 #include "testing/plugin_library.h"
 #include "testing/pump.h"
+#include "win/handles.h"
 
 namespace {
 
@@ -101,9 +102,9 @@ class FlingSettings : public ::testing::Test {
  protected:
   void SetUp() override { ClearSettings(); }
   void TearDown() override { ClearSettings(); }
-  static HKEY Key() {
-    HKEY k = nullptr;
-    RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr);
+  static quarnel::win::RegKey Key() {
+    quarnel::win::RegKey k;
+    RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, k.put(), nullptr);
     return k;
   }
   static std::wstring RawString(const wchar_t* name) {
@@ -141,12 +142,12 @@ TEST_F(FlingSettings, RoundTripWithThePasswordProtected) {
 
 // One missing or mistyped value takes its own default and costs the others nothing.
 TEST_F(FlingSettings, EachValueFallsBackOnItsOwn) {
-  HKEY k = Key();
+  quarnel::win::RegKey k = Key();
   auto str = [&](const wchar_t* name, const std::wstring& v) {
-    RegSetValueExW(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()), DWORD((v.size() + 1) * 2));
+    RegSetValueExW(k.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()), DWORD((v.size() + 1) * 2));
   };
   auto num = [&](const wchar_t* name, DWORD v) {
-    RegSetValueExW(k, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), sizeof v);
+    RegSetValueExW(k.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), sizeof v);
   };
   str(L"Host", L"h");
   str(L"Port", L"2121");  // a text where a number belongs
@@ -154,7 +155,7 @@ TEST_F(FlingSettings, EachValueFallsBackOnItsOwn) {
   str(L"HostDir", L"pub/in");
   num(L"Passive", 1);
   str(L"Lowercase", L"yes");
-  RegCloseKey(k);
+  k.reset();
   Settings r = ReadSettings();
   EXPECT_EQ(r.Host, L"h");
   EXPECT_EQ(r.Port, 21);
@@ -167,7 +168,7 @@ TEST_F(FlingSettings, EachValueFallsBackOnItsOwn) {
   for (DWORD bad : {0u, 70000u}) {
     k = Key();
     num(L"Port", bad);
-    RegCloseKey(k);
+    k.reset();
     EXPECT_EQ(ReadSettings().Port, 21) << bad;
   }
   // The close writes back what was read: the password now protected, nothing reset.
@@ -474,11 +475,13 @@ TEST_P(FlingDrop, LongPathsAndAThousandFiles) {
   }
   const std::wstring long_path = deep + L"\\long.bin";
   ASSERT_GE(long_path.size(), 300u);
-  HANDLE f = CreateFileW(long_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(f, INVALID_HANDLE_VALUE);
-  DWORD n;
-  ::WriteFile(f, "long", 4, &n, nullptr);
-  CloseHandle(f);
+  {
+    const quarnel::win::FileHandle f(
+        CreateFileW(long_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(f);
+    DWORD n;
+    ::WriteFile(f.get(), "long", 4, &n, nullptr);
+  }
   std::vector<std::wstring> paths{long_path};
   std::wstring expected = L"The following files could not be uploaded:\r\n";
   for (int i = 0; i < 999; ++i) {
