@@ -7,6 +7,7 @@
 
 #include "TableWnd.h"
 #include "exports.h"
+#include "win/failure_log.h"
 #include "win/text.h"
 
 namespace glyphpick {
@@ -32,11 +33,10 @@ int CALLBACK AddFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM nam
 
 std::vector<std::string> ScreenFontNames() {
   std::set<std::string> names;
-  HDC dc = GetDC(nullptr);
+  const quarnel::win::ScreenDC dc;
   LOGFONTW all{};
   all.lfCharSet = DEFAULT_CHARSET;
   EnumFontFamiliesExW(dc, &all, AddFace, reinterpret_cast<LPARAM>(&names), 0);
-  ReleaseDC(nullptr, dc);
   return {names.begin(), names.end()};
 }
 
@@ -75,20 +75,16 @@ TMainWnd::TMainWnd() : ColorPanel3(PanelVariant::NoNotification), ColorPanel1(Pa
   SendMessageA(ComboBox1, CB_SETCURSEL, verdana == CB_ERR ? 0 : verdana, 0);
 }
 
-TMainWnd::~TMainWnd() {
-  if (combo_brush_) DeleteObject(combo_brush_);
-}
-
 void TMainWnd::FormShow() { LoadSettings(); }
 
 void TMainWnd::LoadSettings() {
   try {
     LoadScheme();
     ColorPanel3.SetColor(scheme.WorkareaLight);
-    if (combo_brush_) DeleteObject(combo_brush_);
-    combo_brush_ = CreateSolidBrush(scheme.WorkareaLight);
+    combo_brush_.reset(CreateSolidBrush(scheme.WorkareaLight));
     InvalidateRect(ComboBox1, nullptr, TRUE);
   } catch (...) {
+    quarnel::win::LogCurrentFailure("glyphpick LoadSettings");
   }
 }
 
@@ -159,7 +155,7 @@ LRESULT TMainWnd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLORSTATIC:
       if (combo_brush_) {
         SetBkColor(reinterpret_cast<HDC>(wp), scheme.WorkareaLight);
-        return reinterpret_cast<LRESULT>(combo_brush_);
+        return reinterpret_cast<LRESULT>(combo_brush_.get());
       }
       break;
   }

@@ -6,6 +6,7 @@
 
 #include "plugin/contract.h"
 #include "skin/color_panel.h"
+#include "win/gdi.h"
 
 namespace glyphpick {
 
@@ -15,7 +16,6 @@ std::vector<std::string> ScreenFontNames();
 class TMainWnd : public quarnel::plugin::MainWindow {
  public:
   TMainWnd();
-  ~TMainWnd() override;
   void LoadSettings() override;
 
   std::string SelectedFace() const;
@@ -35,7 +35,7 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   void CopyClick();
   void ShowTableClick();
   void FontChange();
-  HBRUSH combo_brush_ = nullptr;
+  quarnel::win::Brush combo_brush_;
 };
 
 }  // namespace glyphpick

@@ -36,19 +36,19 @@ void TtableWnd::FormShow() {
 
 void TtableWnd::PaintContent(HDC dc, const RECT& client) {
   Form::PaintContent(dc, client);
-  HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-  HGDIOBJ old_pen = SelectObject(dc, pen);
-  for (int c = 0; c <= kColumns; ++c) {
-    MoveToEx(dc, c * kCell, 0, nullptr);
-    LineTo(dc, c * kCell, kRows * kCell + 1);
+  {
+    const quarnel::win::Pen pen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
+    const quarnel::win::Selected lines(dc, pen);
+    for (int c = 0; c <= kColumns; ++c) {
+      MoveToEx(dc, c * kCell, 0, nullptr);
+      LineTo(dc, c * kCell, kRows * kCell + 1);
+    }
+    for (int r = 0; r <= kRows; ++r) {
+      MoveToEx(dc, 0, r * kCell, nullptr);
+      LineTo(dc, kColumns * kCell + 1, r * kCell);
+    }
   }
-  for (int r = 0; r <= kRows; ++r) {
-    MoveToEx(dc, 0, r * kCell, nullptr);
-    LineTo(dc, kColumns * kCell + 1, r * kCell);
-  }
-  SelectObject(dc, old_pen);
-  DeleteObject(pen);
-  HGDIOBJ old_font = SelectObject(dc, grid_font_.handle());
+  const quarnel::win::Selected font(dc, grid_font_.handle());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   for (int r = 0; r < kRows; ++r)
@@ -58,7 +58,6 @@ void TtableWnd::PaintContent(HDC dc, const RECT& client) {
         RECT cell{c * kCell + 1, r * kCell + 1, (c + 1) * kCell, (r + 1) * kCell};
         DrawTextA(dc, &text, 1, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
       }
-  SelectObject(dc, old_font);
 }
 
 void TtableWnd::SelectCell(int column, int row) {

@@ -14,6 +14,7 @@
 #include "testing/pixels.h"
 #include "testing/plugin_library.h"
 #include "testing/pump.h"
+#include "win/gdi.h"
 
 namespace {
 
@@ -165,11 +166,12 @@ std::vector<DWORD> Snapshot(HWND w, RECT area) {
 
 TEST_F(Glyphpick, TheFontListHoldsTheInstalledFontsAndDrivesPreviewAndTable) {
   std::set<std::string> installed;
-  HDC dc = GetDC(nullptr);
-  LOGFONTA all{};
-  all.lfCharSet = DEFAULT_CHARSET;
-  EnumFontFamiliesExA(dc, &all, AddFace, reinterpret_cast<LPARAM>(&installed), 0);
-  ReleaseDC(nullptr, dc);
+  {
+    const quarnel::win::ScreenDC dc;
+    LOGFONTA all{};
+    all.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesExA(dc, &all, AddFace, reinterpret_cast<LPARAM>(&installed), 0);
+  }
 
   FakeSlot slot(300, 0);
   HWND w = Start(slot);
