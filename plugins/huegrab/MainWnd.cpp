@@ -7,6 +7,7 @@
 #include "exports.h"
 #include "plugin/host_data.h"
 #include "plugin/quarnapi.h"
+#include "win/failure_log.h"
 
 namespace huegrab {
 
@@ -114,6 +115,7 @@ void TMainWnd::LoadSettings() {
     ColorPanel1.Invalidate();
     ColorPanel2.Invalidate();
   } catch (...) {
+    quarnel::win::LogCurrentFailure("huegrab LoadSettings");
   }
 }
 

@@ -20,6 +20,7 @@
 #include "testing/plugin_library.h"
 #include "testing/pump.h"
 #include "testing/settings.h"
+#include "win/gdi.h"
 
 namespace {
 
@@ -205,26 +206,20 @@ int InkWidth(const WindowPixels& px, RECT r) {
 
 // The ink width of a text drawn in the given face and height, in a memory bitmap.
 int InkWidthOf(const char* text, int height) {
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, 120, 30);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
+  const quarnel::win::Bitmap bitmap(CreateCompatibleBitmap(quarnel::win::ScreenDC(), 120, 30));
+  const quarnel::win::MemoryDC dc;
+  const quarnel::win::Selected paper(dc, bitmap);
   RECT all{0, 0, 120, 30};
   FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  HFONT font = CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
-  HGDIOBJ old_font = SelectObject(dc, font);
+  const quarnel::win::GdiObject<HFONT> font(
+      CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma"));
+  const quarnel::win::Selected face(dc, font);
   SetBkMode(dc, TRANSPARENT);
   TextOutA(dc, 10, 5, text, int(strlen(text)));
   int left = INT_MAX, right = -1;
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 120; ++x)
       if ((GetPixel(dc, x, y) & 0xFFFFFF) != 0xFFFFFF) left = std::min(left, x), right = std::max(right, x);
-  SelectObject(dc, old_font);
-  SelectObject(dc, old_bitmap);
-  DeleteObject(font);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
   return right < 0 ? 0 : right - left + 1;
 }
 
