@@ -4,6 +4,7 @@
 
 #include "exports.h"
 #include "plugin/quarnapi.h"
+#include "win/failure_log.h"
 #include "win/input_box.h"
 
 namespace launchtree {
@@ -68,6 +69,7 @@ void TMainWnd::LoadSettings() {
     UpdateWidth();
     SendUpdateMessageToQuarnBar(hwnd());
   } catch (...) {
+    quarnel::win::LogCurrentFailure("launchtree LoadSettings");
   }
 }
 
