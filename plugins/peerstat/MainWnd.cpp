@@ -6,6 +6,8 @@
 #include "core/text.h"
 #include "exports.h"
 #include "plugin/quarnapi.h"
+#include "win/failure_log.h"
+#include "win/handles.h"
 #include "win/input_box.h"
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
@@ -63,13 +65,13 @@ Label MakeLabel(int left, int top, int width, int height, const char* text, Alig
 bool ReadShared(const std::string& path, std::string& text) {
   text.clear();
   if (path.empty()) return false;
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
+  const quarnel::win::FileHandle h(CreateFileA(path.c_str(), GENERIC_READ,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!h) return false;
   text.resize(kReadLimit);
   DWORD read = 0;
-  const BOOL ok = ::ReadFile(h, text.data(), kReadLimit, &read, nullptr);
-  CloseHandle(h);
+  const BOOL ok = ::ReadFile(h.get(), text.data(), kReadLimit, &read, nullptr);
   text.resize(ok ? read : 0);
   return ok != FALSE;
 }
@@ -93,13 +95,9 @@ void TShape::SetBrushColor(COLORREF c) {
 }
 
 void TShape::Paint(HDC dc) {
-  HBRUSH brush = CreateSolidBrush(color_);
-  HGDIOBJ old_brush = SelectObject(dc, brush);
-  HGDIOBJ old_pen = SelectObject(dc, GetStockObject(BLACK_PEN));
+  const quarnel::win::Brush brush(CreateSolidBrush(color_));
+  const quarnel::win::Selected b(dc, brush), p(dc, GetStockObject(BLACK_PEN));
   RoundRect(dc, bounds.left, bounds.top, bounds.right, bounds.bottom, 4, 4);
-  SelectObject(dc, old_pen);
-  SelectObject(dc, old_brush);
-  DeleteObject(brush);
 }
 
 TMainWnd::TMainWnd()
@@ -193,6 +191,7 @@ void TMainWnd::LoadSettings() {
     LoadSettingB(kSettingsModule, "gaugemethod", 0);  // read, as it always was; nothing uses it
     if (location_.empty() && !asking_) PostMessageA(hwnd(), kAskMessage, 0, 0);
   } catch (...) {
+    quarnel::win::LogCurrentFailure("peerstat LoadSettings");
   }
 }
 

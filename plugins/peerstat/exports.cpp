@@ -2,6 +2,7 @@
 #include "exports.h"
 
 #include "MainWnd.h"
+#include "win/failure_log.h"
 
 namespace {
 quarnel::plugin::WindowRef<peerstat::TMainWnd> MainWnd;
@@ -19,6 +20,7 @@ QUARNEL_EXPORT(void) Recycle() {
     }
     peerstat::SaveRunningStats(peerstat::ThisRun());
   } catch (...) {
+    quarnel::win::LogCurrentFailure("peerstat Recycle");
   }
 }
 QUARNEL_EXPORT(void) CloseModule() {
@@ -26,5 +28,6 @@ QUARNEL_EXPORT(void) CloseModule() {
   try {
     peerstat::SaveRunningStats(peerstat::ThisRun());
   } catch (...) {
+    quarnel::win::LogCurrentFailure("peerstat CloseModule");
   }
 }

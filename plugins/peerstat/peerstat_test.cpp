@@ -22,6 +22,7 @@
 #include "testing/plugin_library.h"
 #include "testing/pump.h"
 #include "testing/settings.h"
+#include "win/handles.h"
 #include "win/input_box.h"
 
 namespace {
@@ -334,12 +335,13 @@ TEST_F(Peerstat, ALockedFileAsksForTheFileAgainAndKeepsTheNewPlace) {
   ASSERT_TRUE(Shows("Upload 1.0 KB/s"));
   const std::string moved = dir / "moved.dat";
   WriteSignature(moved, Signature("5", "6", "elsewhere"));
-  HANDLE lock = CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  quarnel::win::FileHandle lock(
+      CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(lock);
   DialogAnswerer answerer({Expect("peerstat").Press(IDOK),
                            Expect("Select Your eMule Directory").FileName(moved).Press(IDOK)});
   EXPECT_TRUE(answerer.WaitAll(15000));
-  CloseHandle(lock);
+  lock.reset();
   EXPECT_EQ(answerer.Seen(0).Text(), "There was a problem accessing your onlinesig.dat. Please locate it again.");
   EXPECT_TRUE(Shows("Upload 5.0 KB/s, Download 6.0 KB/s, elsewhere"));
   EXPECT_EQ(RawSetting(kModule, "location"), moved);
