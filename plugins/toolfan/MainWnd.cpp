@@ -6,6 +6,7 @@
 
 #include "addon_list.h"
 #include "fx/dib.h"
+#include "win/handles.h"
 
 namespace toolfan {
 namespace {
@@ -24,7 +25,7 @@ HBITMAP DrawButtonPicture(quarnel::fx::DibBitmap& picture) {
     RECT r;
     COLORREF fill;
   } windows[] = {{{1, 1, 10, 9}, RGB(0, 0, 160)}, {{4, 4, 13, 12}, RGB(0, 128, 0)}, {{7, 7, 16, 15}, RGB(192, 96, 0)}};
-  HGDIOBJ old_pen = SelectObject(dc, GetStockObject(BLACK_PEN));
+  const quarnel::win::Selected pen(dc, GetStockObject(BLACK_PEN));
   for (const auto& w : windows) {
     {
       quarnel::win::Brush brush(CreateSolidBrush(w.fill));
@@ -34,7 +35,6 @@ HBITMAP DrawButtonPicture(quarnel::fx::DibBitmap& picture) {
     RECT title{w.r.left + 1, w.r.top + 1, w.r.right - 1, w.r.top + 3};
     FillRect(dc, &title, HBRUSH(GetStockObject(WHITE_BRUSH)));
   }
-  SelectObject(dc, old_pen);
   return picture.handle();
 }
 
@@ -122,11 +122,9 @@ void TForm1::PopupMenu1Popup() {
 
   const std::string folder = AddonFolder(HostProgram());
   WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "*.exe").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
+  if (const quarnel::win::FindHandle search(FindFirstFileA((folder + "*.exe").c_str(), &found)); search) {
     do paths_.push_back(folder + found.cFileName);
-    while (FindNextFileA(search, &found));
-    FindClose(search);
+    while (FindNextFileA(search.get(), &found));
   }
 
   // The system may write another icon number back; it is kept for the next file.
@@ -138,15 +136,14 @@ void TForm1::PopupMenu1Popup() {
       char buffer[MAX_PATH];
       path.copy(buffer, path.size());
       buffer[path.size()] = '\0';
-      HICON icon = ExtractAssociatedIconA(GetModuleHandleA(nullptr), buffer, &icon_number);
+      quarnel::win::IconHandle icon(ExtractAssociatedIconA(GetModuleHandleA(nullptr), buffer, &icon_number));
       // A program without icons of its own gets the system's picture for its kind of file
       // rather than none.
       SHFILEINFOA info{};
-      if (!icon && SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON)) icon = info.hIcon;
-      if (icon) {
-        image = ImageList_AddIcon(ImageList2, icon);
-        DestroyIcon(icon);
-      }
+      if (!icon && SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON))
+        icon.reset(info.hIcon);
+      // The list keeps its own copy of the picture.
+      if (icon) image = ImageList_AddIcon(ImageList2, icon.get());
     }
     const std::string name = path.substr(folder.size());
     UINT id = PopupMenu1.Add(AddonCaption(name), [this, tag] { ItemClick(tag); });

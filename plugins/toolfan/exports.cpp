@@ -16,7 +16,7 @@ QUARNEL_EXPORT(void) Recycle() {
   try {
     if (toolfan::TForm1* f = Form1.get()) f->LoadColors();
   } catch (...) {
-    quarnel::win::LogCurrentFailure("Recycle");
+    quarnel::win::LogCurrentFailure("toolfan Recycle");
   }
 }
 

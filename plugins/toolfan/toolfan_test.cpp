@@ -21,6 +21,7 @@
 #include "testing/plugin_library.h"
 #include "testing/pump.h"
 #include "testing/settings.h"
+#include "win/handles.h"
 
 #ifdef TOOLFAN_TEST_IN_BAR
 #include "bar_window.h"
@@ -112,11 +113,11 @@ class AddonMenu : public ::testing::Test {
   // menu is closed again.
   MenuSeen OpenMenu(const std::function<void(HWND, HMENU)>& act) {
     MenuSeen seen;
-    HANDLE closed = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    const quarnel::win::KernelHandle closed(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     const DWORD ui_thread = GetCurrentThreadId();
     std::thread reader([&] {
       HWND popup = nullptr;
-      while (!popup && WaitForSingleObject(closed, 10) == WAIT_TIMEOUT) popup = FindMenuWindow(ui_thread);
+      while (!popup && WaitForSingleObject(closed.get(), 10) == WAIT_TIMEOUT) popup = FindMenuWindow(ui_thread);
       if (!popup) return;
       seen.shown = true;
       HMENU handle = HMENU(SendMessageA(popup, MN_GETHMENU, 0, 0));
@@ -126,9 +127,8 @@ class AddonMenu : public ::testing::Test {
     RECT r{};
     SendMessageA(toolbar, TB_GETRECT, 1, reinterpret_cast<LPARAM>(&r));
     SendMessageA(toolbar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-    SetEvent(closed);
+    SetEvent(closed.get());
     reader.join();
-    CloseHandle(closed);
     return seen;
   }
 
