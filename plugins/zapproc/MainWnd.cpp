@@ -80,12 +80,12 @@ void TImage::SetPicture(HICON picture) {
   icon_ = picture;
   ICONINFO info{};
   if (picture && GetIconInfo(picture, &info)) {
+    // The answer holds copies of the icon's bitmaps, ours to free.
+    const quarnel::win::Bitmap mask(info.hbmMask), color(info.hbmColor);
     BITMAP bm{};
-    GetObject(info.hbmMask, sizeof bm, &bm);
+    GetObject(mask, sizeof bm, &bm);
     width_ = bm.bmWidth;
-    height_ = info.hbmColor ? bm.bmHeight : bm.bmHeight / 2;
-    if (info.hbmColor) DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
+    height_ = color ? bm.bmHeight : bm.bmHeight / 2;
   }
   Invalidate();
   bounds.right = bounds.left + width_;
@@ -208,10 +208,11 @@ void TMainWnd::ApplyIconLook() {
 }
 
 void TMainWnd::LoadCustomIcon(const std::string& path) {
-  HICON picture = static_cast<HICON>(LoadImageA(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+  quarnel::win::IconHandle picture(
+      static_cast<HICON>(LoadImageA(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE)));
   if (!picture) throw std::runtime_error("icon not loaded: " + path);
-  icon.SetPicture(picture);
-  custom_picture_.reset(picture);
+  icon.SetPicture(picture.get());
+  custom_picture_ = std::move(picture);
   if (!dropdown_) SetWindowWidth(icon.PictureWidth() + 2);
 }
 
@@ -302,16 +303,16 @@ void TMainWnd::FillProcessList(const std::vector<std::string>& entries) {
 }
 
 void TMainWnd::FitDroppedWidth(const std::vector<std::string>& entries) {
-  HDC dc = GetDC(cbProcesses);
-  if (!dc) return;
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(cbProcesses, WM_GETFONT, 0, 0)));
   int widest = 0;
-  for (const std::string& e : entries) {
-    SIZE size{};
-    if (GetTextExtentPoint32A(dc, e.c_str(), int(e.size()), &size)) widest = std::max(widest, int(size.cx));
+  {
+    quarnel::win::ScreenDC dc(cbProcesses);
+    if (!dc) return;
+    Selected font(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(cbProcesses, WM_GETFONT, 0, 0)));
+    for (const std::string& e : entries) {
+      SIZE size{};
+      if (GetTextExtentPoint32A(dc, e.c_str(), int(e.size()), &size)) widest = std::max(widest, int(size.cx));
+    }
   }
-  SelectObject(dc, old);
-  ReleaseDC(cbProcesses, dc);
   RECT r{};
   GetWindowRect(cbProcesses, &r);
   // Room for the list's frame, the item margins and a scroll bar beside the text.
@@ -403,11 +404,10 @@ void TMainWnd::miAboutClick() { quarnel::plugin::StartExtra(AboutWnd); }
 void TMainWnd::miRunClick() {
   // The shell's Run dialog is exported by number only; its text arguments are all left empty.
   using RunFileDlg = void(WINAPI*)(HWND owner, HICON icon, LPCVOID folder, LPCVOID title, LPCVOID text, UINT flags);
-  HMODULE shell = LoadLibraryA("shell32.dll");
+  const quarnel::win::ModuleHandle shell(LoadLibraryA("shell32.dll"));
   if (!shell) return;
-  if (auto run = quarnel::win::GetProc<RunFileDlg>(shell, MAKEINTRESOURCEA(61)))
+  if (auto run = quarnel::win::GetProc<RunFileDlg>(shell.get(), MAKEINTRESOURCEA(61)))
     run(FindWindowA("Shell_TrayWnd", nullptr), nullptr, nullptr, nullptr, nullptr, 0);
-  FreeLibrary(shell);
 }
 
 bool TMainWnd::OnCommand(WPARAM wp, LPARAM lp) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "process_entry.h"
+#include "win/handles.h"
 
 namespace zapproc {
 namespace {
@@ -17,14 +18,13 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // Whether a snapshot taken now lists `pid` under `name`.
 bool ListedAs(std::uint32_t pid, std::string_view name) {
-  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snap == INVALID_HANDLE_VALUE) return false;
+  quarnel::win::FileHandle snap(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snap) return false;
   PROCESSENTRY32 pe{};
   pe.dwSize = sizeof pe;
   bool found = false;
-  for (BOOL ok = Process32First(snap, &pe); ok && !found; ok = Process32Next(snap, &pe))
+  for (BOOL ok = Process32First(snap.get(), &pe); ok && !found; ok = Process32Next(snap.get(), &pe))
     found = pe.th32ProcessID == pid && SameName(FileNameOf(pe.szExeFile), name);
-  CloseHandle(snap);
   return found;
 }
 
@@ -63,12 +63,11 @@ bool EndProcessGracefully(std::uint32_t pid, HANDLE process) {
 
 bool EndListedProcess(std::uint32_t pid, std::string_view name, bool graceful) {
   // Holding the handle keeps the number from being handed on while it is checked and used.
-  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+  quarnel::win::KernelHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid));
   if (!process) return false;
   bool ended = false;
-  if (WaitForSingleObject(process, 0) != WAIT_OBJECT_0 && ListedAs(pid, name))
-    ended = graceful ? EndProcessGracefully(pid, process) : TerminateProcess(process, 0) != FALSE;
-  CloseHandle(process);
+  if (WaitForSingleObject(process.get(), 0) != WAIT_OBJECT_0 && ListedAs(pid, name))
+    ended = graceful ? EndProcessGracefully(pid, process.get()) : TerminateProcess(process.get(), 0) != FALSE;
   return ended;
 }
 

@@ -2,8 +2,8 @@
 
 #include <tlhelp32.h>
 
-
 #include "process_entry.h"
+#include "win/handles.h"
 
 namespace zapproc {
 
@@ -19,11 +19,9 @@ bool WindowStillOpen(HWND hwnd) {
   // A window can outlive its program for a moment while the system tears it down.
   DWORD pid = 0;
   if (!GetWindowThreadProcessId(hwnd, &pid) || !pid) return false;
-  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  quarnel::win::KernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, pid));
   if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
-  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-  CloseHandle(process);
-  return running;
+  return WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
 }
 
 std::string WindowTextOf(HWND hwnd) {
@@ -45,13 +43,12 @@ std::string WindowTextOf(HWND hwnd) {
 
 std::vector<std::string> ListProcessEntries() {
   std::vector<std::string> entries;
-  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snap == INVALID_HANDLE_VALUE) return entries;
+  quarnel::win::FileHandle snap(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snap) return entries;
   PROCESSENTRY32 pe{};
   pe.dwSize = sizeof pe;
-  for (BOOL ok = Process32First(snap, &pe); ok; ok = Process32Next(snap, &pe))
+  for (BOOL ok = Process32First(snap.get(), &pe); ok; ok = Process32Next(snap.get(), &pe))
     entries.push_back(FormatEntry(pe.szExeFile, pe.th32ProcessID));
-  CloseHandle(snap);
   return entries;
 }
 

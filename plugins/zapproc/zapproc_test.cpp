@@ -23,6 +23,8 @@
 #include "testing/pump.h"
 #include "testing/settings.h"
 #include "core/regcall.h"
+#include "win/gdi.h"
+#include "win/handles.h"
 #include "win/module.h"
 
 namespace {
@@ -578,10 +580,9 @@ TEST(GracefulRoute, ClosesTheWindowsFirstAndTerminatesWhatRefuses) {
   ASSERT_NE(polite.Window("zap polite"), nullptr);
   ASSERT_NE(stubborn.Window("zap stubborn"), nullptr);
   for (Target* t : {&polite, &stubborn}) {
-    HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, t->pid());
-    ASSERT_NE(h, nullptr);
-    EXPECT_TRUE(zapproc::EndProcessGracefully(t->pid(), h));
-    CloseHandle(h);
+    const quarnel::win::KernelHandle h(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, t->pid()));
+    ASSERT_TRUE(h);
+    EXPECT_TRUE(zapproc::EndProcessGracefully(t->pid(), h.get()));
     ASSERT_TRUE(t->WaitEnded());
   }
   EXPECT_EQ(polite.ExitCode(), 7u) << "ended by its own close";
@@ -662,15 +663,16 @@ TEST_F(Zapproc, TheDropDownListIsWideEnoughForItsLongestEntry) {
   Start();
   ASSERT_NE(combo, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return SendMessageA(combo, CB_GETCOUNT, 0, 0) > 0; }));
-  HDC dc = GetDC(combo);
-  SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(combo, WM_GETFONT, 0, 0)));
   LONG widest = 0;
-  for (const std::string& e : Entries()) {
-    SIZE size{};
-    GetTextExtentPoint32A(dc, e.c_str(), int(e.size()), &size);
-    widest = std::max(widest, size.cx);
+  {
+    const quarnel::win::ScreenDC dc(combo);
+    const quarnel::win::Selected font(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(combo, WM_GETFONT, 0, 0)));
+    for (const std::string& e : Entries()) {
+      SIZE size{};
+      GetTextExtentPoint32A(dc, e.c_str(), int(e.size()), &size);
+      widest = std::max(widest, size.cx);
+    }
   }
-  ReleaseDC(combo, dc);
   EXPECT_GT(SendMessageA(combo, CB_GETDROPPEDWIDTH, 0, 0), widest + GetSystemMetrics(SM_CXVSCROLL));
 }
 
