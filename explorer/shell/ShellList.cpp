@@ -21,6 +21,18 @@ std::wstring Lower(std::wstring s) {
 }
 
 const wchar_t* const kCannotRead = L"The folder cannot be read.";
+
+// True when `path` lies directly in one of `dirs`.
+bool InDirs(const std::wstring& path, const std::vector<std::wstring>& dirs) {
+  const auto slash = path.find_last_of(L'\\');
+  if (slash == std::wstring::npos) return false;
+  std::wstring parent = path.substr(0, slash);
+  for (std::wstring dir : dirs) {
+    while (!dir.empty() && dir.back() == L'\\') dir.pop_back();
+    if (lstrcmpiW(parent.c_str(), dir.c_str()) == 0) return true;
+  }
+  return false;
+}
 }  // namespace
 
 TPTShellList::TPTShellList(HWND parent, UINT id, TShellNavigation& nav) : nav_(nav) {
@@ -119,16 +131,16 @@ void TPTShellList::Read(const std::vector<std::wstring>& keep_selected) {
   folder_written_ = !path_.empty() && GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &data)
                         ? data.ftLastWriteTime : FILETIME{};
   shell_folder_ = BindFolder(folder_);
+  dirs_.clear();
   const std::vector<std::wstring> masks = SplitMasks(filter_);
   if (!shell_folder_) {
     read_error_ = kCannotRead;
+  } else if (folder_.IsDesktop()) {
+    ReadDesktop(masks);
   } else if (!ReadFileSystem(masks)) {
     ReadNamespace(masks);
   }
-  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-    if (a.folder != b.folder) return a.folder;
-    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.name.c_str(), -1, b.name.c_str(), -1) == CSTR_LESS_THAN;
-  });
+  SortItems();
   {
     HeldDrawing hold(*this);
     ListView_SetItemCountEx(hwnd(), int(items_.size()), 0);
@@ -139,11 +151,64 @@ void TPTShellList::Read(const std::vector<std::wstring>& keep_selected) {
   if (on_change) on_change();
 }
 
+void TPTShellList::SortItems() {
+  // Folders first, then by name as CompareString orders them without case. A sort key compares
+  // as CompareString does, and making one per item costs far less than the comparisons a sort
+  // of many thousand items makes.
+  std::vector<std::pair<std::string, std::size_t>> keys(items_.size());
+  std::string key;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const std::wstring& name = items_[i].name;
+    key.assign(1, items_[i].folder ? '\0' : '\1');
+    const std::size_t at = key.size();
+    for (int room = int(name.size()) * 8 + 16;;) {
+      key.resize(at + std::size_t(room));
+      const int made = LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, name.c_str(), -1,
+                                    reinterpret_cast<LPWSTR>(key.data() + at), room);
+      if (made > 0) {
+        key.resize(at + std::size_t(made - 1));  // without its closing zero
+        break;
+      }
+      if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+        key.resize(at);
+        break;
+      }
+      room *= 2;
+    }
+    keys[i] = {key, i};
+  }
+  std::sort(keys.begin(), keys.end());
+  std::vector<Item> sorted;
+  sorted.reserve(items_.size());
+  for (auto& k : keys) sorted.push_back(std::move(items_[k.second]));
+  items_ = std::move(sorted);
+}
+
 bool TPTShellList::ReadFileSystem(const std::vector<std::wstring>& masks) {
   // Plain file-system folders are listed straight from the directory: asking the shell for the
   // attributes and display name of each child costs a round trip per item, seconds for a
   // large folder. Item ID lists are made only for the items that need one.
   if (path_.empty() || folder_.IsDesktop() || !IsPlainFileSystemFolder(shell_folder_.get())) return false;
+  dirs_ = {path_};
+  if (!ReadDirectory(0, masks)) read_error_ = kCannotRead;
+  return true;
+}
+
+void TPTShellList::ReadDesktop(const std::vector<std::wstring>& masks) {
+  // The shell would be asked for each file's attributes, name and icon one by one, seconds for a
+  // desktop of many files; its files are read from the user's and the common desktop folders
+  // like any directory, and only the shell's own items (the computer, the recycle bin...) come
+  // from the shell. The user's folder is the one the desktop names its children in.
+  if (!path_.empty()) dirs_.push_back(path_);
+  wchar_t common[MAX_PATH] = L"";
+  if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_COMMON_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, common)) &&
+      *common && (path_.empty() || lstrcmpiW(common, path_.c_str()) != 0))
+    dirs_.push_back(common);
+  for (std::size_t d = 0; d < dirs_.size(); ++d) ReadDirectory(d, masks);
+  ReadNamespace(masks, true);
+}
+
+bool TPTShellList::ReadDirectory(std::size_t dir, const std::vector<std::wstring>& masks) {
   std::unordered_set<std::wstring> matching;
   const bool everything = ShowsEverything(masks);
   if (!everything) {
@@ -152,19 +217,16 @@ bool TPTShellList::ReadFileSystem(const std::vector<std::wstring>& masks) {
     for (const std::wstring& mask : masks) {
       WIN32_FIND_DATAW fd;
       quarnel::win::FindHandle find(
-          FindFirstFileExW(PathOf(mask).c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr, 0));
+          FindFirstFileExW(PathOf(mask, dir).c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr, 0));
       if (!find) continue;
       do matching.insert(Lower(fd.cFileName));
       while (FindNextFileW(find.get(), &fd));
     }
   }
   WIN32_FIND_DATAW fd;
-  quarnel::win::FindHandle find(FindFirstFileExW(PathOf(L"*").c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch,
-                                                 nullptr, FIND_FIRST_EX_LARGE_FETCH));
-  if (!find) {
-    if (GetLastError() != ERROR_FILE_NOT_FOUND) read_error_ = kCannotRead;
-    return true;
-  }
+  quarnel::win::FindHandle find(FindFirstFileExW(PathOf(L"*", dir).c_str(), FindExInfoBasic, &fd,
+                                                 FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  if (!find) return GetLastError() == ERROR_FILE_NOT_FOUND;
   do {
     const std::wstring file = fd.cFileName;
     if (file == L"." || file == L".." || (fd.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN)) continue;
@@ -173,6 +235,7 @@ bool TPTShellList::ReadFileSystem(const std::vector<std::wstring>& masks) {
     if (!everything && !item.folder && !matching.count(Lower(file))) continue;
     item.file_system = true;
     item.file_name = file;
+    item.dir = dir;
     item.attributes = fd.dwFileAttributes;
     item.bytes = (ULONGLONG(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
     item.written = fd.ftLastWriteTime;
@@ -183,9 +246,10 @@ bool TPTShellList::ReadFileSystem(const std::vector<std::wstring>& masks) {
   return true;
 }
 
-void TPTShellList::ReadNamespace(const std::vector<std::wstring>& masks) {
+void TPTShellList::ReadNamespace(const std::vector<std::wstring>& masks, bool skip_dirs) {
   ComPtr<IEnumIDList> children;
-  const HRESULT hr = shell_folder_->EnumObjects(hwnd(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, children.put());
+  const SHCONTF kinds = skip_dirs ? SHCONTF_FOLDERS : SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
+  const HRESULT hr = shell_folder_->EnumObjects(hwnd(), kinds, children.put());
   if (FAILED(hr)) {
     read_error_ = kCannotRead;
     return;
@@ -199,6 +263,7 @@ void TPTShellList::ReadNamespace(const std::vector<std::wstring>& masks) {
       Item item;
       item.child = Pidl(batch[k]);
       LPCITEMIDLIST id = item.child.get();
+      if (skip_dirs && InDirs(ChildName(shell_folder_.get(), id, SHGDN_FORPARSING), dirs_)) continue;
       SFGAOF attrs = SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_STREAM;
       if (FAILED(shell_folder_->GetAttributesOf(1, &id, &attrs))) attrs = 0;
       // Archives that the shell also opens as folders are files here.
@@ -216,8 +281,17 @@ void TPTShellList::ReadNamespace(const std::vector<std::wstring>& masks) {
   }
 }
 
-std::wstring TPTShellList::PathOf(const std::wstring& name) const {
-  return path_ + (!path_.empty() && path_.back() == L'\\' ? L"" : L"\\") + name;
+std::wstring TPTShellList::PathOf(const std::wstring& name, std::size_t dir) const {
+  const std::wstring& in = dir < dirs_.size() ? dirs_[dir] : path_;
+  return in + (!in.empty() && in.back() == L'\\' ? L"" : L"\\") + name;
+}
+
+std::wstring TPTShellList::AskName(const Item& item) const {
+  const Pidl& child = Child(item);
+  if (!child) return {};
+  // Items of the desktop's second folder carry the whole list from the desktop down.
+  return item.dir == 0 ? ChildName(shell_folder_.get(), child.get(), SHGDN_INFOLDER)
+                       : DisplayName(folder_.Append(child.get()), SHGDN_INFOLDER);
 }
 
 std::wstring TPTShellList::TypeKey(const Item& item, bool keep_case) {
@@ -236,8 +310,7 @@ std::wstring TPTShellList::ShownName(Item& item) {
   const std::wstring key = TypeKey(item);
   auto known = name_rules_.find(key);
   if (customised || known == name_rules_.end() || known->second == kAsked) {
-    const Pidl& child = Child(item);
-    std::wstring shown = child ? ChildName(shell_folder_.get(), child.get(), SHGDN_INFOLDER) : std::wstring();
+    std::wstring shown = AskName(item);
     if (shown.empty()) shown = item.file_name;
     if (!customised && known == name_rules_.end()) {
       const auto dot = item.file_name.find_last_of(L'.');
@@ -253,7 +326,9 @@ std::wstring TPTShellList::ShownName(Item& item) {
 
 const Pidl& TPTShellList::Child(const Item& item) const {
   if (!item.child && !item.file_name.empty() && shell_folder_) {
-    std::wstring name = item.file_name;
+    // A name in the folder's own directory parses as its child; the desktop's second folder
+    // is reached from the desktop by its whole path.
+    std::wstring name = item.dir == 0 ? item.file_name : PathOf(item.file_name, item.dir);
     ULONG eaten = 0;
     if (FAILED(shell_folder_->ParseDisplayName(hwnd(), nullptr, name.data(), &eaten, item.child.put(), nullptr)))
       item.child = Pidl();
@@ -290,7 +365,7 @@ void TPTShellList::ReadDetails(Item& item) {
     auto known = type_names_.find(key);
     if (known == type_names_.end()) {
       SHFILEINFOW fi{};
-      SHGetFileInfoW(PathOf(item.file_name).c_str(), 0, &fi, sizeof(fi), SHGFI_TYPENAME);
+      SHGetFileInfoW(PathOf(item.file_name, item.dir).c_str(), 0, &fi, sizeof(fi), SHGFI_TYPENAME);
       known = type_names_.emplace(key, fi.szTypeName).first;
     }
     item.type = known->second;
@@ -452,7 +527,8 @@ Pidl TPTShellList::ItemPidl(int index) const {
 std::wstring TPTShellList::ItemPath(int index) const { return FileSystemPath(ItemPidl(index)); }
 
 std::wstring TPTShellList::ItemFileName(int index) const {
-  return index >= 0 && index < Count() ? items_[index].file_name : std::wstring();
+  // Only names in the shown folder's own directory: callers join them to its path.
+  return index >= 0 && index < Count() && items_[index].dir == 0 ? items_[index].file_name : std::wstring();
 }
 
 bool TPTShellList::ItemIsFolder(int index) const { return index >= 0 && index < Count() && items_[index].folder; }

@@ -75,6 +75,8 @@ class TPTShellList : public quarnel::win::Window {
     mutable Pidl child;
     // The name on disk; empty for items that are not read from a directory.
     std::wstring file_name;
+    // Which of `dirs_` holds it (the desktop shows two directories).
+    std::size_t dir = 0;
     std::wstring name;  // as shown
     bool folder = false;
     bool file_system = false;
@@ -98,6 +100,7 @@ class TPTShellList : public quarnel::win::Window {
     TPTShellList& list_;
   };
   void Read(const std::vector<std::wstring>& keep_selected);
+  void SortItems();
   void SelectionChanged();
   // Selects the items of these names (and focuses the first) after a read.
   void RestoreSelection(const std::vector<std::wstring>& names);
@@ -105,9 +108,17 @@ class TPTShellList : public quarnel::win::Window {
   POINT ScrollPosition() const;
   // Lists a plain file-system folder from the directory; false for any other kind of folder.
   bool ReadFileSystem(const std::vector<std::wstring>& masks);
-  void ReadNamespace(const std::vector<std::wstring>& masks);
-  // `name` inside the shown file-system folder.
-  std::wstring PathOf(const std::wstring& name) const;
+  // The desktop: its directories read as plain folders are, the shell's own items from the shell.
+  void ReadDesktop(const std::vector<std::wstring>& masks);
+  // The items of `dirs_[dir]`; false when it cannot be read.
+  bool ReadDirectory(std::size_t dir, const std::vector<std::wstring>& masks);
+  // Every child the shell enumerates; with `skip_dirs`, folders only, and none that lies in
+  // `dirs_` (those are read from their directories).
+  void ReadNamespace(const std::vector<std::wstring>& masks, bool skip_dirs = false);
+  // `name` inside `dirs_[dir]`.
+  std::wstring PathOf(const std::wstring& name, std::size_t dir = 0) const;
+  // The item's name as the shell shows it, asked of the folder that holds it.
+  std::wstring AskName(const Item& item) const;
   // What items of one type share: "<folder>", "<none>" or the extension (lower-cased unless
   // `keep_case`).
   static std::wstring TypeKey(const Item& item, bool keep_case = false);
@@ -133,6 +144,8 @@ class TPTShellList : public quarnel::win::Window {
   Pidl folder_;
   ComPtr<IShellFolder> shell_folder_;
   std::wstring path_;
+  // The directories the items are read from: the shown folder's, or the desktop's two.
+  std::vector<std::wstring> dirs_;
   std::wstring filter_ = L"*.*";
   std::vector<Item> items_;
   std::unordered_map<std::wstring, int> name_rules_;

@@ -1,0 +1,227 @@
+// Tolva's start-up measured from outside, against Wine's own explorer: each program is started
+// as a user would start it, on a folder of 10,000 files, and timed from the process's creation
+// until a list view in one of its top-level windows holds every item. Also the time until the
+// main window shows, for Tolva on an empty folder and for an empty Win32 window of our own
+// (tolva_start_blank), and Tolva opened on the desktop with the same files in the prefix's
+// desktop folder. Every program is ended by its process id after its run.
+//
+//   tolva_start_bench [runs (3)] [files (10000)] [tolva: Tolva's runs alone]
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = LARGE_INTEGER;
+
+Clock Now() {
+  Clock t;
+  QueryPerformanceCounter(&t);
+  return t;
+}
+
+double Ms(Clock a, Clock b) {
+  LARGE_INTEGER f;
+  QueryPerformanceFrequency(&f);
+  return double(b.QuadPart - a.QuadPart) * 1000.0 / double(f.QuadPart);
+}
+
+std::wstring Numbered(const std::wstring& folder, int i) {
+  wchar_t name[32];
+  swprintf(name, 32, L"\\tolva-start-%05d.txt", i);
+  return folder + name;
+}
+
+void MakeFiles(const std::wstring& folder, int files) {
+  for (int i = 0; i < files; ++i)
+    CloseHandle(CreateFileW(Numbered(folder, i).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+}
+
+void RemoveFiles(const std::wstring& folder, int files) {
+  for (int i = 0; i < files; ++i) DeleteFileW(Numbered(folder, i).c_str());
+}
+
+std::wstring ProgramFolder() {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring s = self;
+  return s.substr(0, s.find_last_of(L"\\/"));
+}
+
+// What the windows of one process show right now.
+struct Seen {
+  DWORD pid = 0;
+  bool main_shown = false;
+  int most_items = -1;
+};
+
+BOOL CALLBACK CountItems(HWND child, LPARAM lp) {
+  auto& seen = *reinterpret_cast<Seen*>(lp);
+  wchar_t cls[64] = L"";
+  GetClassNameW(child, cls, 64);
+  if (lstrcmpiW(cls, WC_LISTVIEWW) != 0) return TRUE;
+  DWORD_PTR count = 0;
+  if (SendMessageTimeoutW(child, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 5000, &count))
+    seen.most_items = std::max(seen.most_items, int(count));
+  return TRUE;
+}
+
+BOOL CALLBACK LookAtTop(HWND top, LPARAM lp) {
+  auto& seen = *reinterpret_cast<Seen*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(top, &pid);
+  if (pid != seen.pid) return TRUE;
+  const LONG_PTR style = GetWindowLongPtrW(top, GWL_STYLE);
+  if (IsWindowVisible(top) && !GetWindow(top, GW_OWNER) && (style & WS_CAPTION) == WS_CAPTION) seen.main_shown = true;
+  EnumChildWindows(top, &CountItems, lp);
+  return TRUE;
+}
+
+Seen Look(DWORD pid) {
+  Seen seen;
+  seen.pid = pid;
+  EnumWindows(&LookAtTop, reinterpret_cast<LPARAM>(&seen));
+  return seen;
+}
+
+// Starts `command`, waits until `done` holds for what its windows show, and ends the process.
+// Milliseconds from the start, or -1 when it did not happen within two minutes.
+double TimeRun(const std::wstring& command, const std::function<bool(const Seen&)>& done) {
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  si.dwFlags = STARTF_USESHOWWINDOW;
+  si.wShowWindow = SW_SHOWNORMAL;
+  PROCESS_INFORMATION pi{};
+  std::wstring line = command;
+  const Clock start = Now();
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    std::fwprintf(stderr, L"cannot start %ls (%lu)\n", command.c_str(), GetLastError());
+    return -1;
+  }
+  double took = -1;
+  while (Ms(start, Now()) < 120000) {
+    if (done(Look(pi.dwProcessId))) {
+      took = Ms(start, Now());
+      break;
+    }
+    if (WaitForSingleObject(pi.hProcess, 2) == WAIT_OBJECT_0) break;
+  }
+  TerminateProcess(pi.hProcess, 0);
+  WaitForSingleObject(pi.hProcess, 30000);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return took;
+}
+
+double Median(std::vector<double> v) {
+  v.erase(std::remove(v.begin(), v.end(), -1.0), v.end());
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void Report(const char* what, const std::vector<double>& runs) {
+  std::printf("%-40s %7.0f ms  (", what, Median(runs));
+  for (std::size_t i = 0; i < runs.size(); ++i) std::printf(i ? ", %.0f" : "%.0f", runs[i]);
+  std::printf(")\n");
+}
+
+// The load of the machine as Linux reports it (Wine shows its /proc on drive Z:).
+std::string LoadAverage() {
+  HANDLE h = CreateFileW(L"Z:\\proc\\loadavg", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return "unknown";
+  char text[128] = "";
+  DWORD got = 0;
+  ReadFile(h, text, sizeof(text) - 1, &got, nullptr);
+  CloseHandle(h);
+  std::string s(text, got);
+  // The three averages only.
+  std::size_t end = 0;
+  for (int k = 0; k < 3 && end != std::string::npos; ++k) end = s.find(' ', end + (k ? 1 : 0));
+  return s.substr(0, end);
+}
+
+std::wstring Quoted(const std::wstring& s) { return L"\"" + s + L"\""; }
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const int runs = argc > 1 ? std::max(1, _wtoi(argv[1])) : 3;
+  const int files = argc > 2 ? std::max(1, _wtoi(argv[2])) : 10000;
+  const bool others = !(argc > 3 && lstrcmpiW(argv[3], L"tolva") == 0);
+  const std::wstring here = ProgramFolder();
+  const std::wstring tolva = Quoted(here + L"\\Tolva.exe");
+  const std::wstring blank = Quoted(here + L"\\tolva_start_blank.exe");
+  wchar_t windows[MAX_PATH];
+  GetWindowsDirectoryW(windows, MAX_PATH);
+  const std::wstring explorer = Quoted(std::wstring(windows) + L"\\explorer.exe");
+
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring folder = std::wstring(temp) + L"tolva-start-" + std::to_wstring(GetCurrentProcessId());
+  const std::wstring empty = folder + L"-empty";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  CreateDirectoryW(empty.c_str(), nullptr);
+  MakeFiles(folder, files);
+  std::printf("load before: %s\n", LoadAverage().c_str());
+
+  auto all_listed = [files](const Seen& s) { return s.most_items >= files; };
+  auto shown = [](const Seen& s) { return s.main_shown; };
+  // A first start of each program pays once for what the prefix caches (fonts, libraries,
+  // registry); it is not counted.
+  TimeRun(tolva + L" " + Quoted(folder), all_listed);
+  if (others) {
+    TimeRun(explorer + L" " + Quoted(folder), all_listed);
+    TimeRun(blank, shown);
+  }
+  std::vector<double> scan, tolva_folder, explorer_folder, tolva_shown, explorer_shown, blank_shown, tolva_desktop;
+  // Runs of the programs alternate, so a change in the machine's load falls on all of them.
+  for (int r = 0; r < runs; ++r) {
+    const Clock a = Now();
+    int found = 0;
+    WIN32_FIND_DATAW fd;
+    HANDLE find = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr,
+                                   FIND_FIRST_EX_LARGE_FETCH);
+    if (find != INVALID_HANDLE_VALUE) {
+      do ++found;
+      while (FindNextFileW(find, &fd));
+      FindClose(find);
+    }
+    scan.push_back(Ms(a, Now()));
+    tolva_folder.push_back(TimeRun(tolva + L" " + Quoted(folder), all_listed));
+    tolva_shown.push_back(TimeRun(tolva + L" " + Quoted(empty), shown));
+    if (!others) continue;
+    explorer_folder.push_back(TimeRun(explorer + L" " + Quoted(folder), all_listed));
+    explorer_shown.push_back(TimeRun(explorer + L" " + Quoted(empty), shown));
+    blank_shown.push_back(TimeRun(blank, shown));
+  }
+  // The desktop: the same files in the user's desktop folder, Tolva started without a folder.
+  wchar_t desktop[MAX_PATH] = L"";
+  if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, desktop))) {
+    MakeFiles(desktop, files);
+    for (int r = 0; r < runs; ++r) tolva_desktop.push_back(TimeRun(tolva, all_listed));
+    RemoveFiles(desktop, files);
+  }
+  RemoveFiles(folder, files);
+  RemoveDirectoryW(folder.c_str());
+  RemoveDirectoryW(empty.c_str());
+
+  std::printf("%d files, %d runs; medians (each run)\n", files, runs);
+  Report("FindFirstFileEx pass", scan);
+  Report("folder listed, Tolva", tolva_folder);
+  Report("folder listed, Wine's explorer", explorer_folder);
+  const double t = Median(tolva_folder), e = Median(explorer_folder);
+  if (t > 0 && e > 0) std::printf("%-40s %7.2f\n", "ratio Tolva/explorer", t / e);
+  Report("window shown, Tolva (empty folder)", tolva_shown);
+  Report("window shown, Wine's explorer (empty)", explorer_shown);
+  Report("window shown, empty Win32 window", blank_shown);
+  Report("desktop listed, Tolva", tolva_desktop);
+  std::printf("load after: %s\n", LoadAverage().c_str());
+  return 0;
+}
