@@ -222,10 +222,34 @@ void TMainWnd::ShowPlayer(bool on) {
   KeepMarquee();
 }
 
-// The title moves only while the player is shown and the text is too long to stand.
+// The title moves only while the player is shown and the text is too long to stand. Setting
+// the running timer again at every watch would restart its period, so only a change is set.
 void TMainWnd::KeepMarquee() {
   const bool moves = player_shown_ && !tracktitle.Fits();
-  SetTimerInterval(Timer2, moves ? kMarqueeMs : 0);
+  const UINT ms = moves ? kMarqueeMs : 0;
+  if (ms == marquee_ms_) return;
+  marquee_ms_ = ms;
+  SetTimerInterval(Timer2, ms);
+}
+
+// One step of the title is drawn at once onto the window; nothing else lies over its place.
+void TMainWnd::DrawMarquee() {
+  const RECT& b = tracktitle.bounds;
+  const SIZE size{b.right - b.left, b.bottom - b.top};
+  if (size.cx <= 0 || size.cy <= 0 || !tracktitle.IsVisible() || !IsWindowVisible(hwnd())) return;
+  if (size.cx != marquee_size_.cx || size.cy != marquee_size_.cy) {
+    if (marquee_old_) SelectObject(marquee_dc_, marquee_old_);
+    quarnel::win::ScreenDC screen(hwnd());
+    marquee_bitmap_.reset(CreateCompatibleBitmap(screen, size.cx, size.cy));
+    marquee_old_ = SelectObject(marquee_dc_, marquee_bitmap_);
+    marquee_size_ = size;
+  }
+  // The control paints in the window's coordinates.
+  SetWindowOrgEx(marquee_dc_, b.left, b.top, nullptr);
+  tracktitle.Paint(marquee_dc_);
+  HDC dc = GetDC(hwnd());
+  BitBlt(dc, b.left, b.top, size.cx, size.cy, marquee_dc_, b.left, b.top, SRCCOPY);
+  ReleaseDC(hwnd(), dc);
 }
 
 void TMainWnd::ShowTime(long long elapsed, long long remaining) {
@@ -273,7 +297,12 @@ void TMainWnd::Timer1Timer() {
 }
 
 void TMainWnd::Timer2Timer() {
-  if (!tracktitle.Step()) SetTimerInterval(Timer2, 0);
+  if (tracktitle.Step()) {
+    DrawMarquee();
+  } else {
+    marquee_ms_ = 0;
+    SetTimerInterval(Timer2, 0);
+  }
 }
 
 void TMainWnd::TogglePlaylist() { frmPl.GetOrCreate().Toggle(); }

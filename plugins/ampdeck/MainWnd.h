@@ -55,6 +55,7 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   void Timer2Timer();
   void ShowPlayer(bool on);
   void KeepMarquee();
+  void DrawMarquee();
   void ShowTime(long long seconds_elapsed, long long seconds_remaining);
   void LaunchClick();
   void tracktitleMouseDown(UINT msg);
@@ -79,6 +80,13 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   TPictureButton* pressing_ = nullptr;
   bool seek_hover_ = false;
   std::string shown_title_;
+  UINT marquee_ms_ = 0;  // the period the title's motion runs at; 0 while it stands
+  // The title is composed here and put on the window in one copy, kept from step to step so a
+  // step creates no GDI object. (The bitmap outlives the DC it is selected into.)
+  quarnel::win::Bitmap marquee_bitmap_;
+  quarnel::win::MemoryDC marquee_dc_;
+  HGDIOBJ marquee_old_ = nullptr;
+  SIZE marquee_size_{};
 };
 
 }  // namespace ampdeck

@@ -17,6 +17,7 @@
 #include "testing/keyboard.h"
 #include "testing/module_contract.h"
 #include "testing/paths.h"
+#include "testing/pixels.h"
 #include "testing/plugin_library.h"
 #include "testing/pointer.h"
 #include "testing/pump.h"
@@ -202,6 +203,36 @@ TEST_F(Deck, StreamsCannotBeSeekedAndLongTitlesStayWhole) {
   Click(main, l.buttons[1].left + 5, l.buttons[1].top + 5);
   ASSERT_TRUE(fake.WaitForLine("WM_COMMAND 40045"));
   for (const auto& line : fake.Lines()) EXPECT_EQ(line.find(" 106"), std::string::npos) << line;
+}
+
+// What the window shows of one area.
+std::vector<COLORREF> AreaShown(HWND w, const RECT& r) {
+  WindowPixels shown(w);
+  std::vector<COLORREF> pixels;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) pixels.push_back(shown.At(x, y));
+  return pixels;
+}
+
+// Each step of a long title is drawn straight onto the window: at every place it reaches, what
+// is shown must be what a full paint of that moment shows, scrolling round and bouncing alike.
+TEST_F(Deck, MovingTitleShowsWhatAPaintShows) {
+  FakeWinamp fake({"1. A Title Far Too Long To Stand In The Narrow Remote - Winamp", 0, 200, 0, false});
+  ASSERT_TRUE(fake.started());
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(WaitPlayer());
+  const RECT title = LayoutFor(102).marquee;
+  for (const char* style : {"scrolling", "bouncing"}) {
+    if (std::string(style) == "bouncing") Click(main, title.left + 10, 8);
+    for (int i = 0; i < 3; ++i) {
+      const auto before = AreaShown(main, title);
+      ASSERT_TRUE(PumpUntil([&] { return AreaShown(main, title) != before; }, 2000)) << style << ": the title moves";
+      // No message is pumped between the two looks, so the title cannot move in between.
+      const auto shown = AreaShown(main, title);
+      RedrawWindow(main, &title, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+      EXPECT_EQ(shown, AreaShown(main, title)) << style << ", step " << i;
+    }
+  }
 }
 
 TEST_F(Deck, ClosedPlayerGivesTheLauncherWhichStartsItAgain) {

@@ -98,7 +98,6 @@ bool TMarquee::Step() {
     offset_ -= step;
     if (offset_ < -tw) offset_ = w;
   }
-  Invalidate();
   return true;
 }
 

@@ -55,7 +55,8 @@ class TMarquee : public quarnel::win::GraphicControl {
   int top_offset = 0;
   COLORREF color = 0, back = 0;
   quarnel::win::Font font;
-  // One step; answers whether anything moved.
+  // One step; answers whether anything moved. It invalidates nothing: its window draws the
+  // step at once (an invalidation and its paint cost Wine server round trips at every step).
   bool Step();
   bool Fits() const { return TextWidth() <= bounds.right - bounds.left; }
   void Paint(HDC dc) override;
