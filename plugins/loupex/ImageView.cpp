@@ -29,9 +29,8 @@ class TImageView::LensMark : public quarnel::win::Window {
     const int w = r.Width(), h = r.Height();
     // A rounded one-pixel frame: the outer rounded rectangle less the inner one.
     HRGN outer = CreateRoundRectRgn(0, 0, w + 1, h + 1, 3, 3);
-    HRGN inner = CreateRoundRectRgn(1, 1, w, h, 3, 3);
+    const quarnel::win::Region inner(CreateRoundRectRgn(1, 1, w, h, 3, 3));
     CombineRgn(outer, outer, inner, RGN_DIFF);
-    DeleteObject(inner);
     SetWindowRgn(hwnd(), outer, FALSE);  // the system owns the region now
     SetWindowPos(hwnd(), HWND_TOPMOST, r.left, r.top, w, h, SWP_NOACTIVATE | SWP_SHOWWINDOW);
   }
@@ -130,9 +129,8 @@ bool TImageView::LensShown() const { return lens_ && lens_->Visible(); }
 
 void TImageView::ReleaseCanvas() {
   if (!canvas_) return;
-  SelectObject(canvas_, canvas_old_);
-  DeleteDC(canvas_);
-  canvas_ = nullptr;
+  SelectObject(*canvas_, canvas_old_);
+  canvas_.reset();
 }
 
 const quarnel::fx::DibBitmap& TImageView::Compose() {
@@ -143,24 +141,22 @@ const quarnel::fx::DibBitmap& TImageView::Compose() {
   }
   if (buffer_.empty()) return buffer_;
   if (!canvas_) {
-    canvas_ = CreateCompatibleDC(nullptr);
-    canvas_old_ = SelectObject(canvas_, buffer_.handle());
-    SetStretchBltMode(canvas_, COLORONCOLOR);
+    canvas_ = std::make_unique<quarnel::win::MemoryDC>();
+    canvas_old_ = SelectObject(*canvas_, buffer_.handle());
+    SetStretchBltMode(*canvas_, COLORONCOLOR);
   }
   const int z = zoom_;
-  HDC screen = GetDC(nullptr);
-  if (z == 1) {
-    BitBlt(canvas_, 0, 0, view.cx, view.cy, screen, left_, top_, SRCCOPY);
+  if (const quarnel::win::ScreenDC screen; z == 1) {
+    BitBlt(*canvas_, 0, 0, view.cx, view.cy, screen, left_, top_, SRCCOPY);
   } else {
     // Plain pixel replication of whole source pixels from the top-left corner; the last row and
     // column are cut by the bitmap's edge.
     const Size src = SourceExtent(view, z);
-    StretchBlt(canvas_, 0, 0, src.cx * z, src.cy * z, screen, left_, top_, src.cx, src.cy, SRCCOPY);
+    StretchBlt(*canvas_, 0, 0, src.cx * z, src.cy * z, screen, left_, top_, src.cx, src.cy, SRCCOPY);
   }
-  ReleaseDC(nullptr, screen);
   if (GridShown(draw_grid_, z)) WriteGrid(buffer_.Pixels(), z);  // Pixels() waits for GDI first
   if (measure_ != Measure::None || border_style_ == BorderStyle::Single) {
-    HDC dc = canvas_;
+    HDC dc = *canvas_;
     Selected brush(dc, GetStockObject(NULL_BRUSH));
     if (measure_ != Measure::None) {
       const Rect f = MeasureFrame(start_, end_, z);
@@ -182,7 +178,7 @@ const quarnel::fx::DibBitmap& TImageView::Compose() {
 
 void TImageView::Paint(HDC dc) {
   Compose();
-  if (canvas_) BitBlt(dc, 0, 0, buffer_.width(), buffer_.height(), canvas_, 0, 0, SRCCOPY);
+  if (canvas_) BitBlt(dc, 0, 0, buffer_.width(), buffer_.height(), *canvas_, 0, 0, SRCCOPY);
 }
 
 void TImageView::OnButtonDown(UINT msg, WPARAM wp, LPARAM lp) {

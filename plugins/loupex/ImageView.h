@@ -11,6 +11,7 @@
 
 #include "fx/dib.h"
 #include "view_geometry.h"
+#include "win/gdi.h"
 #include "win/window.h"
 
 namespace loupex {
@@ -88,7 +89,7 @@ class TImageView : public quarnel::win::Window {
   loupex::BorderStyle border_style_ = loupex::BorderStyle::None;
   quarnel::fx::DibBitmap buffer_;
   // A memory DC with buffer_ selected, kept between paints.
-  HDC canvas_ = nullptr;
+  std::unique_ptr<quarnel::win::MemoryDC> canvas_;
   HGDIOBJ canvas_old_ = nullptr;
   void ReleaseCanvas();
 

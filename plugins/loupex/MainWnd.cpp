@@ -6,6 +6,7 @@
 #include "exports.h"
 #include "frmZoom.h"
 #include "screen_colour.h"
+#include "win/failure_log.h"
 
 namespace loupex {
 
@@ -13,8 +14,6 @@ using quarnel::skin::Bevel;
 using quarnel::skin::TColorlabel;
 using quarnel::skin::TColorPanel;
 using quarnel::win::Font;
-
-ColorScheme g_scheme{};
 
 namespace {
 constexpr int kDesignedWidth = 404, kDesignedHeight = 29;
@@ -32,6 +31,12 @@ bool SettingOn(const char* key, bool fallback) {
   return BoolFromText(LoadSettingA(kModule, key, fallback ? "-1" : "0"), fallback);
 }
 }  // namespace
+
+const ColorScheme& TileScheme() {
+  static const ColorScheme none{};
+  if (TMainWnd* tile = MainWnd.get()) return tile->Scheme();
+  return none;
+}
 
 // ---- outline and colour panel ------------------------------------------------------------------
 
@@ -57,10 +62,9 @@ void TOutline::ShapeRegion() {
   RECT r;
   GetClientRect(hwnd(), &r);
   HRGN outer = CreateRectRgn(0, 0, r.right, r.bottom);
-  HRGN inner = CreateRectRgn(1, 1, r.right - 1, r.bottom - 1);
+  const quarnel::win::Region inner(CreateRectRgn(1, 1, r.right - 1, r.bottom - 1));
   CombineRgn(outer, outer, inner, RGN_DIFF);
-  DeleteObject(inner);
-  SetWindowRgn(hwnd(), outer, TRUE);
+  SetWindowRgn(hwnd(), outer, TRUE);  // the system owns the region now
 }
 
 LRESULT TOutline::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -183,19 +187,16 @@ void TMainWnd::SetTick(UINT ms) {
 
 void TMainWnd::LoadSettings() {
   try {
-    ColorScheme scheme{};
-    LoadColorScheme(&scheme);
-    g_scheme = scheme;
-    SetColor(g_scheme.WorkareaBack);
-    colpanel.SetColor(g_scheme.WorkareaBack);
-    progress.SetColor(g_scheme.WorkareaBack);
-    progress.gauge.SetBackColor(g_scheme.WorkareaBack);
-    progress.gauge.SetForeColor(g_scheme.ThrobberBack);
+    LoadScheme();
+    colpanel.SetColor(scheme.WorkareaBack);
+    progress.SetColor(scheme.WorkareaBack);
+    progress.gauge.SetBackColor(scheme.WorkareaBack);
+    progress.gauge.SetForeColor(scheme.ThrobberBack);
     progress.gauge.SetBorderColor(RGB(0, 0, 0));
     const bool flat = SettingOn("Gen_FlatControls", false);
     for (TColorPanel* p : {&panZoom, &panCurColor, &pancapcol1}) {
-      p->SetTopColor(flat ? g_scheme.WorkareaBack : g_scheme.WorkareaDark);
-      p->SetBottomColor(flat ? g_scheme.WorkareaBack : g_scheme.WorkareaLight);
+      p->SetTopColor(flat ? scheme.WorkareaBack : scheme.WorkareaDark);
+      p->SetBottomColor(flat ? scheme.WorkareaBack : scheme.WorkareaLight);
     }
     for (TOutline* o : {&Shape1, &Shape2, &Shape3}) o->SetVisible(true);
     pancapcol1.SetColor(ScreenPixel(PointerPos()));
@@ -263,6 +264,7 @@ void TMainWnd::updatezoomTimer() {
     UpdateVals(pt, moved || slow_tick);
   } catch (...) {
     // A failing tick is skipped; the next one tries again.
+    quarnel::win::LogCurrentFailure("loupex zoom tick");
   }
 }
 

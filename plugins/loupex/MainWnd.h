@@ -114,7 +114,8 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   bool readout_stale_ = true;
 };
 
-// Process-wide colour scheme copy, filled by LoadSettings.
-extern ColorScheme g_scheme;
+// The shell's colours as the tile last loaded them (all zero while no tile is open): the big
+// window, the colour picker and the region window paint with these.
+const ColorScheme& TileScheme();
 
 }  // namespace loupex

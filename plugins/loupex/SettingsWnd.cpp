@@ -64,6 +64,8 @@ Tsettingswnd::Tsettingswnd() {
   InitCommonControlsEx(&icc);
   Create(quarnel::win::CenteredToolWindow("Tsettingswnd", "Loupex Settings", 306, 310, WS_CLIPCHILDREN));
   if (!hwnd()) throw std::runtime_error("settings window not created");
+  // The window lives until the plug-in is closed.
+  SetHideOnClose(true);
   RECT client;
   GetClientRect(hwnd(), &client);
 
@@ -239,10 +241,6 @@ LRESULT Tsettingswnd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLORBTN:
       SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_BTNFACE));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-    case WM_CLOSE:
-      // Closing only hides: the window lives until the plug-in is closed.
-      Hide();
-      return 0;
   }
   return Form::HandleMessage(msg, wp, lp);
 }

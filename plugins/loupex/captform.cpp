@@ -25,7 +25,7 @@ Tcaptform::Tcaptform() {
   SetColor(RGB(0, 0, 0));
   SetClassLongPtrW(hwnd(), GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursor(nullptr, IDC_CROSS)));
 
-  const ColorScheme& s = g_scheme;
+  const ColorScheme& s = TileScheme();
   panclose.SetColor(s.WorkareaBack);
   panclose.SetTopColor(s.WorkareaLight);
   panclose.SetBottomColor(s.WorkareaDark);
@@ -74,19 +74,18 @@ void Tcaptform::PaintContent(HDC dc, const RECT& client) {
 
 // The outline is drawn twice to erase it: a dotted rectangle in XOR, as two three-point lines.
 void Tcaptform::DrawOutline() {
-  HDC dc = GetDC(hwnd());
+  const quarnel::win::ScreenDC dc(hwnd());
   const int old_rop = SetROP2(dc, R2_XORPEN);
-  HPEN pen = CreatePen(PS_DOT, 1, RGB(255, 255, 255));
-  HGDIOBJ old_pen = SelectObject(dc, pen);
-  SetBkMode(dc, TRANSPARENT);
-  const POINT first[3] = {{start.x, start.y}, {finish.x, start.y}, {finish.x, finish.y}};
-  const POINT second[3] = {{finish.x, finish.y}, {start.x, finish.y}, {start.x, start.y}};
-  Polyline(dc, first, 3);
-  Polyline(dc, second, 3);
-  SelectObject(dc, old_pen);
-  DeleteObject(pen);
+  {
+    const quarnel::win::Pen pen(CreatePen(PS_DOT, 1, RGB(255, 255, 255)));
+    const quarnel::win::Selected selected(dc, pen);
+    SetBkMode(dc, TRANSPARENT);
+    const POINT first[3] = {{start.x, start.y}, {finish.x, start.y}, {finish.x, finish.y}};
+    const POINT second[3] = {{finish.x, finish.y}, {start.x, finish.y}, {start.x, start.y}};
+    Polyline(dc, first, 3);
+    Polyline(dc, second, 3);
+  }
   SetROP2(dc, old_rop);
-  ReleaseDC(hwnd(), dc);
   outline_drawn_ = !outline_drawn_;
 }
 
@@ -131,11 +130,9 @@ DibBitmap Tcaptform::Grab(int x, int y, int w, int h) {
   {
     DibBitmap::Canvas canvas(region);
     if (!captscreen.empty()) {
-      HDC from = CreateCompatibleDC(nullptr);
-      HGDIOBJ old = SelectObject(from, captscreen.handle());
+      const quarnel::win::MemoryDC from;
+      const quarnel::win::Selected picture(from, captscreen.handle());
       BitBlt(canvas.dc(), 0, 0, w, h, from, x, y, SRCCOPY);
-      SelectObject(from, old);
-      DeleteDC(from);
     }
     for (HWND part : {panclose.hwnd(), btnClose.hwnd()}) {
       if (!IsWindowVisible(part)) continue;

@@ -42,6 +42,7 @@ TfrmColPick::TfrmColPick()
   spec.x = 100, spec.y = 100;
   Create(spec);
   if (!hwnd()) throw std::runtime_error("colour picker not created");
+  SetHideOnClose(true);
   for (Label* l : {&lblTitle, &Label1, &Label2, &Label3, &Label4, &Label5, &lblPos, &lblArea, &rgblabel, &hexlabel,
                    &collabel})
     AddGraphic(l);
@@ -59,13 +60,7 @@ TfrmColPick::TfrmColPick()
 }
 
 void TfrmColPick::FormShow() {
-  try {
-    ColorScheme scheme{};
-    LoadColorScheme(&scheme);
-    g_scheme = scheme;
-  } catch (...) {
-  }
-  SetColor(g_scheme.WorkareaBack);
+  SetColor(TileScheme().WorkareaBack);
   for (int i = 0; i < 10; ++i)
     col[i] = SwatchColorFromText(LoadSettingA(kModule, ("col" + std::to_string(i)).c_str(), "clwhite"));
   SetWindowLongPtrA(hwnd(), GWLP_USERDATA, kShellWindowMarker);
@@ -87,7 +82,7 @@ void TfrmColPick::Timer1Timer() {
 }
 
 void TfrmColPick::PaintContent(HDC dc, const RECT& client) {
-  const ColorScheme& s = g_scheme;
+  const ColorScheme& s = TileScheme();
   FillSolid(dc, client, s.WorkareaBack);
   RECT title = TitleRect();
   quarnel::skin::Frame3D(dc, title, s.ThrobberLight, s.ThrobberDark, 1);
@@ -191,9 +186,6 @@ LRESULT TfrmColPick::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SHOWWINDOW:
       if (!wp) Running(false);
       break;
-    case WM_CLOSE:
-      Hide();
-      return 0;
   }
   return Form::HandleMessage(msg, wp, lp);
 }

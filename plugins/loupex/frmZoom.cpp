@@ -11,6 +11,8 @@
 #include "fx/drag.h"
 #include "screen_colour.h"
 #include "skin/bevel.h"
+#include "win/failure_log.h"
+#include "win/handles.h"
 
 namespace loupex {
 
@@ -119,20 +121,14 @@ void TfrmZoom::SetAlpha(int alpha) {
 }
 
 void TfrmZoom::ApplyColours() {
-  ColorScheme scheme{};
-  LoadColorScheme(&scheme);
-  g_scheme = scheme;
-  history_back_ = g_scheme.WorkareaLight;
+  history_back_ = TileScheme().WorkareaLight;
   history_brush_.reset(CreateSolidBrush(history_back_));
   InvalidateRect(histbox, nullptr, TRUE);
   Invalidate();
 }
 
 void TfrmZoom::FormShow() {
-  try {
-    ApplyColours();
-  } catch (...) {
-  }
+  ApplyColours();
   SetPanelSize({IntFromText(LoadSettingA(kModule, "Width", "200"), 200),
                 IntFromText(LoadSettingA(kModule, "Height", "200"), 200)});
   const Point at = BringOnScreen({IntFromText(LoadSettingA(kModule, "Left", "400"), 400),
@@ -144,7 +140,7 @@ void TfrmZoom::FormShow() {
 
 void TfrmZoom::PaintContent(HDC dc, const RECT& client) {
   Form::PaintContent(dc, client);  // black: the one-pixel frame around the panel
-  const ColorScheme& s = g_scheme;
+  const ColorScheme& s = TileScheme();
   RECT panel{1, 1, panel_.cx + 1, panel_.cy + 1};
   SaveDC(dc);
   IntersectClipRect(dc, panel.left, panel.top, panel.right, panel.bottom);
@@ -181,8 +177,8 @@ void TfrmZoom::PaintContent(HDC dc, const RECT& client) {
     Frame3D(dc, frame, s.WorkareaLight, s.WorkareaDark, 1);
     FillSolid(dc, frame, RGB(0, 0, 0));
     if (capt_shown_ && !capt.empty()) {
-      HDC mem = CreateCompatibleDC(dc);
-      HGDIOBJ old = SelectObject(mem, capt.handle());
+      quarnel::win::MemoryDC mem(dc);
+      Selected picture(mem, capt.handle());
       const int fw = frame.right - frame.left, fh = frame.bottom - frame.top;
       if (!capt_stretch_) {
         BitBlt(dc, frame.left + (fw - capt.width()) / 2, frame.top + (fh - capt.height()) / 2, capt.width(),
@@ -192,8 +188,6 @@ void TfrmZoom::PaintContent(HDC dc, const RECT& client) {
         SetBrushOrgEx(dc, frame.left, frame.top, nullptr);
         StretchBlt(dc, frame.left, frame.top, fw, fh, mem, 0, 0, capt.width(), capt.height(), SRCCOPY);
       }
-      SelectObject(mem, old);
-      DeleteDC(mem);
     } else {
       // The logo: a lens drawn in the scheme's colours.
       const int cx = (frame.left + frame.right) / 2, cy = (frame.top + frame.bottom) / 2;
@@ -351,14 +345,14 @@ void TfrmZoom::LogLine(const std::string& text, int mode) {
         text;
     AppendHistory(line);
     // The file is a copy of the history: when it cannot be written, the history still is.
-    HANDLE f = CreateFileA(ConsoleLogPath().c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f != INVALID_HANDLE_VALUE) {
+    const quarnel::win::FileHandle f(CreateFileA(ConsoleLogPath().c_str(), FILE_APPEND_DATA,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (f) {
       const std::string out = line + "\r\n";
       DWORD written = 0;
-      SetFilePointer(f, 0, nullptr, FILE_END);
-      WriteFile(f, out.data(), DWORD(out.size()), &written, nullptr);
-      CloseHandle(f);
+      SetFilePointer(f.get(), 0, nullptr, FILE_END);
+      WriteFile(f.get(), out.data(), DWORD(out.size()), &written, nullptr);
     }
     if (FtpStatus) {
       const std::string status = FtpStatus();
@@ -366,6 +360,7 @@ void TfrmZoom::LogLine(const std::string& text, int mode) {
     }
   } catch (...) {
     // A history line never stops the action that writes it.
+    quarnel::win::LogCurrentFailure("loupex history line");
   }
 }
 

@@ -490,6 +490,49 @@ TEST_F(Loupex, PickerStoresDraggedSwatchAndCopiesReadouts) {
   EXPECT_FALSE(IsWindowVisible(picker));
 }
 
+// The picker and the settings window live until the plug-in closes: closing them only hides.
+TEST_F(Loupex, ClosingThePickerAndTheSettingsOnlyHidesThem) {
+  HWND settings = reinterpret_cast<HWND>(lib.Call("StartSettings"));
+  ASSERT_TRUE(settings && IsWindowVisible(settings));
+  SendMessageA(settings, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(IsWindow(settings));
+  EXPECT_FALSE(IsWindowVisible(settings));
+  EXPECT_EQ(reinterpret_cast<HWND>(lib.Call("StartSettings")), settings);
+  EXPECT_TRUE(IsWindowVisible(settings));
+
+  OpenBig();
+  Press(4);
+  HWND picker = Picker();
+  ASSERT_TRUE(picker && IsWindowVisible(picker));
+  SendMessageA(picker, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(IsWindow(picker));
+  EXPECT_FALSE(IsWindowVisible(picker));
+  Press(4);
+  EXPECT_EQ(Picker(), picker);
+  EXPECT_TRUE(IsWindowVisible(picker));
+}
+
+// The picker paints in the colours the tile loaded, and follows them when the tile reloads.
+TEST_F(Loupex, PickerPaintsInTheTilesColours) {
+  struct Scheme {
+    Scheme() { ClearSettingsModule("ColorScheme"); }
+    ~Scheme() { ClearSettingsModule("ColorScheme"); }
+  } restore;
+  SaveSettingA("ColorScheme", "WorkareaBack", "clRed");
+  lib.Recycle();
+  OpenBig();
+  Press(4);
+  HWND picker = Picker();
+  ASSERT_TRUE(picker && IsWindowVisible(picker));
+  const POINT back{2, 50};  // beside the view's frame
+  EXPECT_TRUE(PumpUntil([&] { return WindowPixels(picker).At(back.x, back.y) == RGB(255, 0, 0); }));
+
+  SaveSettingA("ColorScheme", "WorkareaBack", "clBlue");
+  lib.Recycle();
+  InvalidateRect(picker, nullptr, TRUE);
+  EXPECT_TRUE(PumpUntil([&] { return WindowPixels(picker).At(back.x, back.y) == RGB(0, 0, 255); }));
+}
+
 // ---- closing ---------------------------------------------------------------------------------
 
 int ThreadWindowCount() {

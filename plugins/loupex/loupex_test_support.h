@@ -10,6 +10,7 @@
 #include "testing/keyboard.h"
 #include "testing/paths.h"
 #include "testing/pump.h"
+#include "win/gdi.h"
 
 namespace loupex_test {
 
@@ -75,10 +76,8 @@ class ColourWindow {
 inline COLORREF PatternAt(int x, int y) { return RGB(x * 4, y * 4, 77); }
 
 inline COLORREF ScreenAt(int x, int y) {
-  HDC dc = GetDC(nullptr);
-  COLORREF c = GetPixel(dc, x, y);
-  ReleaseDC(nullptr, dc);
-  return c;
+  const quarnel::win::ScreenDC screen;
+  return GetPixel(screen, x, y);
 }
 
 inline void Mouse(DWORD flags, int x = 0, int y = 0) {

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "win/gdi.h"
+
 namespace loupex {
 
 POINT PointerPos() {
@@ -12,9 +14,8 @@ POINT PointerPos() {
 }
 
 quarnel::Color ScreenPixel(POINT p) {
-  HDC screen = GetDC(nullptr);
-  COLORREF c = GetPixel(screen, p.x, p.y);
-  ReleaseDC(nullptr, screen);
+  const quarnel::win::ScreenDC screen;
+  const COLORREF c = GetPixel(screen, p.x, p.y);
   return c == CLR_INVALID ? 0 : quarnel::Color(c & 0x00FFFFFF);
 }
 
