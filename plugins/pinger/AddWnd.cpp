@@ -76,9 +76,10 @@ HWND TaddWnd::MakeControl(const char* cls, const char* caption, DWORD style, int
 }
 
 void TaddWnd::FormShow() {
-  LoadColorScheme(&g_scheme);
-  SetColor(g_scheme.WorkareaBack);
-  edit_brush_.reset(CreateSolidBrush(g_scheme.WorkareaLight));
+  // The host may open this window without the bar: it reads the shell's colours itself.
+  LoadColorScheme(&scheme_);
+  SetColor(scheme_.WorkareaBack);
+  edit_brush_.reset(CreateSolidBrush(scheme_.WorkareaLight));
   for (HWND h : {edName, edIP, edHostname, cbTimeout}) InvalidateRect(h, nullptr, TRUE);
 }
 
@@ -132,7 +133,7 @@ LRESULT TaddWnd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_CTLCOLOREDIT:
       if (edit_brush_.get()) {
-        SetBkColor(reinterpret_cast<HDC>(wp), g_scheme.WorkareaLight);
+        SetBkColor(reinterpret_cast<HDC>(wp), scheme_.WorkareaLight);
         return reinterpret_cast<LRESULT>(edit_brush_.get());
       }
       break;

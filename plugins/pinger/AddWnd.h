@@ -5,6 +5,7 @@
 #include <string>
 
 #include "skin/color_panel.h"
+#include "plugin/quarnapi.h"
 #include "win/form.h"
 #include "win/gdi.h"
 
@@ -34,6 +35,7 @@ class TaddWnd : public quarnel::win::Form {
   void edHostnameChange();
 
   quarnel::win::Font font_;
+  ColorScheme scheme_{};  // as loaded when the window last showed
   quarnel::win::Brush edit_brush_;
   bool clearing_ = false;  // one field is being cleared because the other was typed in
 };

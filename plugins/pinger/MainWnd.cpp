@@ -62,7 +62,6 @@ void TMainWnd::FormShow() {
 
 void TMainWnd::LoadSettings() {
   LoadScheme();
-  g_scheme = scheme;
   SetLook(std::string(LoadSettingA(kModule, "Button Style", "Icon")) == "Button");
   Invalidate();
 }

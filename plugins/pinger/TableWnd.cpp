@@ -104,8 +104,10 @@ TtableWnd::TtableWnd() : echo_(EchoForThisRun()), resolver_(ResolverForThisRun()
   Create(spec);
   if (!hwnd()) throw std::runtime_error("list window not created");
   wait_context_.window = hwnd();
-  wait_context_.arm = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-  wait_context_.quit = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  arm_.reset(CreateEventA(nullptr, FALSE, FALSE, nullptr));
+  quit_.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+  wait_context_.arm = arm_.get();
+  wait_context_.quit = quit_.get();
 
   btnMode = MakeControl("BUTTON", "Online Mode", BS_OWNERDRAW | WS_TABSTOP, ids::kMode);
   lbHosts = MakeControl("LISTBOX", "",
@@ -150,14 +152,11 @@ TtableWnd::TtableWnd() : echo_(EchoForThisRun()), resolver_(ResolverForThisRun()
 TtableWnd::~TtableWnd() {
   // No code of the waiting thread may run once the library goes: end it and wait for that.
   if (waiter_) {
-    SetEvent(wait_context_.quit);
-    WaitForSingleObject(waiter_, INFINITE);
-    CloseHandle(waiter_);
+    SetEvent(quit_.get());
+    WaitForSingleObject(waiter_.get(), INFINITE);
   }
   if (running_) echo_->Cancel();
   running_ = false;
-  for (HANDLE h : {wait_context_.arm, wait_context_.quit})
-    if (h) CloseHandle(h);
 }
 
 HWND TtableWnd::MakeControl(const char* cls, const char* caption, DWORD style, int id) {
@@ -168,13 +167,14 @@ HWND TtableWnd::MakeControl(const char* cls, const char* caption, DWORD style, i
 }
 
 void TtableWnd::FormShow() {
-  LoadColorScheme(&g_scheme);
-  SetColor(g_scheme.WorkareaBack);
-  light_brush_.reset(CreateSolidBrush(g_scheme.WorkareaLight));
-  back_brush_.reset(CreateSolidBrush(g_scheme.WorkareaBack));
-  lblListName.back_color = g_scheme.WorkareaLight;
-  progress.back = g_scheme.WorkareaLight;
-  progress.fore = g_scheme.ThrobberBack;
+  // The host may open this window without the bar: it reads the shell's colours itself.
+  LoadColorScheme(&scheme_);
+  SetColor(scheme_.WorkareaBack);
+  light_brush_.reset(CreateSolidBrush(scheme_.WorkareaLight));
+  back_brush_.reset(CreateSolidBrush(scheme_.WorkareaBack));
+  lblListName.back_color = scheme_.WorkareaLight;
+  progress.back = scheme_.WorkareaLight;
+  progress.fore = scheme_.ThrobberBack;
 
   const int alpha = std::clamp<int>(LoadSettingB(kModule, "AlphaValue", 255), 128, 255);
   OnlineMode = (LoadSettingC(kModule, "Online Mode", -1) & 0xFF) != 0;
@@ -299,7 +299,7 @@ void TtableWnd::DrawRow(const DRAWITEMSTRUCT& d) {
   const TIP& tip = IPList.Items[entry];
   const bool selected = d.itemState & ODS_SELECTED;
   const RECT& r = d.rcItem;
-  FillSolid(d.hDC, r, selected ? g_scheme.WorkareaBack : g_scheme.WorkareaLight);
+  FillSolid(d.hDC, r, selected ? scheme_.WorkareaBack : scheme_.WorkareaLight);
   DrawStatePicture(d.hDC, r.left + 1, r.top + 1, StateImage(tip.State));
   Selected f(d.hDC, row_font_.handle());
   SetBkMode(d.hDC, TRANSPARENT);
@@ -317,7 +317,7 @@ void TtableWnd::DrawRow(const DRAWITEMSTRUCT& d) {
 
 void TtableWnd::DrawModeButton(const DRAWITEMSTRUCT& d) {
   RECT r = d.rcItem;
-  FillSolid(d.hDC, r, g_scheme.ThrobberBack);
+  FillSolid(d.hDC, r, scheme_.ThrobberBack);
   const bool down = OnlineMode || (d.itemState & ODS_SELECTED);
   DrawEdge(d.hDC, &r, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_ADJUST);
   quarnel::win::Brush dot(CreateSolidBrush(OnlineMode ? kStateColors[1] : kStateColors[0]));
@@ -328,7 +328,7 @@ void TtableWnd::DrawModeButton(const DRAWITEMSTRUCT& d) {
 
 void TtableWnd::DrawStrip(const DRAWITEMSTRUCT& d) {
   RECT r = d.rcItem;
-  FillSolid(d.hDC, r, g_scheme.WorkareaBack);
+  FillSolid(d.hDC, r, scheme_.WorkareaBack);
   DrawEdge(d.hDC, &r, (d.itemState & ODS_SELECTED) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_ADJUST);
   // A small triangle: down while the list panel is hidden, up while it shows.
   const int cx = (r.left + r.right) / 2, top = r.top, bottom = r.bottom - 1;
@@ -575,13 +575,14 @@ void TtableWnd::NextHost() {
       }
     }
     if (!waiter_)
-      waiter_ = CreateThread(nullptr, 64 * 1024, AwaitEchoes, &wait_context_, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+      waiter_.reset(
+          CreateThread(nullptr, 64 * 1024, AwaitEchoes, &wait_context_, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
     wait_context_.echo = echo_->Start(tip.IP, DWORD(tip.Timeout));
     wait_context_.generation = generation_;
     wait_context_.timeout_ms = DWORD(tip.Timeout) + kGraceMs;
     if (waiter_) {
       waiting_ = true;
-      SetEvent(wait_context_.arm);
+      SetEvent(arm_.get());
       return;  // EchoDone goes on
     }
     echo_->Cancel();
@@ -672,7 +673,7 @@ LRESULT TtableWnd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLORLISTBOX:
       return reinterpret_cast<LRESULT>(light_brush_.get() ? light_brush_.get() : GetSysColorBrush(COLOR_WINDOW));
     case WM_CTLCOLORSTATIC:
-      SetBkColor(reinterpret_cast<HDC>(wp), g_scheme.WorkareaBack);
+      SetBkColor(reinterpret_cast<HDC>(wp), scheme_.WorkareaBack);
       return reinterpret_cast<LRESULT>(back_brush_.get() ? back_brush_.get() : GetSysColorBrush(COLOR_BTNFACE));
   }
   return Form::HandleMessage(msg, wp, lp);

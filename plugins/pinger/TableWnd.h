@@ -16,8 +16,10 @@
 #include "echo.h"
 #include "ip_list.h"
 #include "table_layout.h"
+#include "plugin/quarnapi.h"
 #include "win/form.h"
 #include "win/gdi.h"
+#include "win/handles.h"
 #include "win/menu.h"
 
 namespace pinger {
@@ -122,6 +124,7 @@ class TtableWnd : public quarnel::win::Form {
   UINT_PTR animation_timer_ = 0;
   TableLayout layout_{};
   quarnel::win::Font font_, row_font_{"Arial", -11, true};
+  ColorScheme scheme_{};  // as loaded when the window last showed
   quarnel::win::Brush light_brush_, back_brush_;
 
   std::unique_ptr<Echo> echo_;
@@ -129,8 +132,9 @@ class TtableWnd : public quarnel::win::Form {
   bool running_ = false;
   int current_ = -1;
   unsigned generation_ = 0;
-  HANDLE waiter_ = nullptr;  // the waiting thread, started with the first run
-  bool waiting_ = false;     // an echo is in its hands
+  quarnel::win::KernelHandle waiter_;      // the waiting thread, started with the first run
+  quarnel::win::KernelHandle arm_, quit_;  // the events of wait_context_
+  bool waiting_ = false;                   // an echo is in its hands
   EchoWaitContext wait_context_{};
 };
 

@@ -3,15 +3,16 @@
 #include <windows.h>
 
 #include "plugin/host_data.h"
+#include "win/handles.h"
 
 namespace pinger {
 
 std::string DataFolder() {
   const std::string folder = quarnel::plugin::HostDataFolder("Echo Watch");
   const std::string clear = folder + "clear.dat";
-  HANDLE f = CreateFileA(clear.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
-  if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
+  // Made only when missing; nothing is written into it.
+  const quarnel::win::FileHandle made(
+      CreateFileA(clear.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   return folder;
 }
 

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "fake_echo.h"
+#include "win/handles.h"
 
 namespace pinger {
 
@@ -45,22 +46,21 @@ ReplyType TypeOf(ULONG status) {
   }
 }
 
+using IcmpHandle = quarnel::win::UniqueHandle<quarnel::win::traits::InvalidIsEmpty<&IcmpCloseHandle>>;
+
 class IcmpEcho : public Echo {
  public:
-  ~IcmpEcho() override {
-    Cancel();
-    if (icmp_ != INVALID_HANDLE_VALUE) IcmpCloseHandle(icmp_);
-  }
+  ~IcmpEcho() override { Cancel(); }
 
   HANDLE Start(const std::string& ip, unsigned long timeout_ms) override {
     Cancel();
     request_ = new Request;
     if (!request_->event) throw std::runtime_error("no event for the echo");
     auto address = ParseDotted(ip);
-    if (icmp_ == INVALID_HANDLE_VALUE) icmp_ = IcmpCreateFile();
-    if (!address || icmp_ == INVALID_HANDLE_VALUE) return AtOnce(ReplyType::Error);
+    if (!icmp_) icmp_.reset(IcmpCreateFile());
+    if (!address || !icmp_) return AtOnce(ReplyType::Error);
     static const char payload[kPayloadSize] = "Echo Watch                     ";
-    const DWORD n = IcmpSendEcho2(icmp_, request_->event, nullptr, nullptr, *address, const_cast<char*>(payload),
+    const DWORD n = IcmpSendEcho2(icmp_.get(), request_->event, nullptr, nullptr, *address, const_cast<char*>(payload),
                                   kPayloadSize, nullptr, request_->buffer, sizeof request_->buffer, timeout_ms);
     if (n == 0 && GetLastError() != ERROR_IO_PENDING) return AtOnce(TypeOf(GetLastError()));
     // A reply complete at once (n > 0) has signalled the event as well.
@@ -93,8 +93,7 @@ class IcmpEcho : public Echo {
       delete request_;
     } else {
       // Closing the ICMP handle ends the echo; its request stays allocated (see Request).
-      IcmpCloseHandle(icmp_);
-      icmp_ = INVALID_HANDLE_VALUE;
+      icmp_.reset();
     }
     request_ = nullptr;
   }
@@ -107,7 +106,7 @@ class IcmpEcho : public Echo {
     return request_->event;
   }
 
-  HANDLE icmp_ = INVALID_HANDLE_VALUE;
+  IcmpHandle icmp_;
   Request* request_ = nullptr;
 };
 

@@ -9,7 +9,6 @@ namespace pinger {
 quarnel::plugin::WindowRef<TMainWnd> MainWnd;
 quarnel::plugin::WindowRef<TtableWnd> tableWnd;
 quarnel::plugin::WindowRef<TaddWnd> addWnd;
-ColorScheme g_scheme{};
 }  // namespace pinger
 
 using namespace pinger;

@@ -17,7 +17,4 @@ extern quarnel::plugin::WindowRef<TMainWnd> MainWnd;
 extern quarnel::plugin::WindowRef<TtableWnd> tableWnd;
 extern quarnel::plugin::WindowRef<TaddWnd> addWnd;
 
-// The colour scheme as the windows last loaded it.
-extern ColorScheme g_scheme;
-
 }  // namespace pinger

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "win/handles.h"
+
 namespace pinger {
 
 namespace {
@@ -22,13 +24,12 @@ std::optional<std::string> Variable(const char* name) {
 void Record(const std::string& ip, unsigned long timeout_ms) {
   const auto path = Variable(kRecordVariable);
   if (!path || path->empty()) return;
-  HANDLE f = CreateFileA(path->c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return;
+  const quarnel::win::FileHandle f(CreateFileA(path->c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!f) return;
   const std::string line = ip + " " + std::to_string(timeout_ms) + "\r\n";
   DWORD written;
-  WriteFile(f, line.data(), DWORD(line.size()), &written, nullptr);
-  CloseHandle(f);
+  WriteFile(f.get(), line.data(), DWORD(line.size()), &written, nullptr);
 }
 
 bool Loopback(const std::string& ip) {

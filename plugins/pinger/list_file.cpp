@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "entry_texts.h"
+#include "win/handles.h"
 
 namespace pinger {
 
@@ -36,25 +37,6 @@ bool EndsWithNoCase(const std::string& s, std::string_view tail) {
   return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, s.data() + s.size() - tail.size(), int(tail.size()),
                         tail.data(), int(tail.size())) == CSTR_EQUAL;
 }
-
-class Handle {
- public:
-  explicit Handle(HANDLE h) : h_(h) {}
-  ~Handle() {
-    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE get() const { return h_; }
-  bool ok() const { return h_ != INVALID_HANDLE_VALUE; }
-  void close() {
-    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-    h_ = INVALID_HANDLE_VALUE;
-  }
-
- private:
-  HANDLE h_;
-};
 
 }  // namespace
 
@@ -108,13 +90,14 @@ bool HasExtension(const std::string& path) { return FileNameOf(path).find('.') !
 unsigned long WriteListFile(const std::string& path, const TIPList& list) {
   const std::string text = FormatList(list);
   const std::string temp = path + ".new";
-  Handle file(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.ok()) return GetLastError();
+  quarnel::win::FileHandle file(
+      CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return GetLastError();
   DWORD written = 0;
   const BOOL ok = (text.empty() || WriteFile(file.get(), text.data(), DWORD(text.size()), &written, nullptr)) &&
                   written == text.size() && FlushFileBuffers(file.get());
   const DWORD error = ok ? 0 : GetLastError();
-  file.close();
+  file.reset();
   if (!ok) {
     DeleteFileA(temp.c_str());
     return error ? error : ERROR_WRITE_FAULT;
@@ -131,9 +114,9 @@ ReadOutcome ReadListFile(const std::string& path, TIPList& list) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
     return {0, IoErrorText(ERROR_ACCESS_DENIED), false};
-  Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.ok()) return {0, IoErrorText(GetLastError()), false};
+  const quarnel::win::FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return {0, IoErrorText(GetLastError()), false};
   std::string text;
   char buf[65536];
   for (;;) {
