@@ -39,7 +39,7 @@ TAboutWnd::TAboutWnd()
   SendMessageW(btnOk, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
 }
 
-void TAboutWnd::FormShow() { lblTitle.SetFontColor(g_scheme.ThrobberBack); }
+void TAboutWnd::FormShow() { lblTitle.SetFontColor(BarScheme().ThrobberBack); }
 
 void TAboutWnd::lblTitleDblClick() {
   std::optional<std::string> answer = quarnel::win::InputBox(hwnd(), "skycast", "wether", "");

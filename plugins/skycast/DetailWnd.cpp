@@ -28,9 +28,10 @@ TDetailWnd::TDetailWnd() {
                           6, 6, 226, 305, pnlWork.hwnd(), reinterpret_cast<HMENU>(INT_PTR(kMemoId)), nullptr, nullptr);
   SendMessageW(Memo1, WM_SETFONT, reinterpret_cast<WPARAM>(font_.handle()), FALSE);
   pnlClose.OnMouseDown = [this](quarnel::skin::TColorPanel&, int, int) {
-    pnlClose.SetTopColor(g_scheme.ThrobberLight);
-    pnlClose.SetBottomColor(g_scheme.ThrobberLight);
-    pnlClose.SetColor(g_scheme.ThrobberDark);
+    const ColorScheme& s = BarScheme();
+    pnlClose.SetTopColor(s.ThrobberLight);
+    pnlClose.SetBottomColor(s.ThrobberLight);
+    pnlClose.SetColor(s.ThrobberDark);
   };
   pnlClose.OnMouseUp = [this](quarnel::skin::TColorPanel&, int, int) {
     ResetClose();
@@ -48,18 +49,20 @@ TDetailWnd::~TDetailWnd() {
 }
 
 void TDetailWnd::ResetClose() {
-  pnlClose.SetTopColor(g_scheme.ThrobberDark);
-  pnlClose.SetBottomColor(g_scheme.ThrobberDark);
-  pnlClose.SetColor(g_scheme.ThrobberLight);
+  const ColorScheme& s = BarScheme();
+  pnlClose.SetTopColor(s.ThrobberDark);
+  pnlClose.SetBottomColor(s.ThrobberDark);
+  pnlClose.SetColor(s.ThrobberLight);
 }
 
 void TDetailWnd::ApplyColors() {
-  pnlTitle.SetColor(g_scheme.ThrobberBack);
-  pnlTitle.SetTopColor(g_scheme.ThrobberLight);
-  pnlTitle.SetBottomColor(g_scheme.ThrobberDark);
-  pnlWork.SetColor(g_scheme.WorkareaBack);
-  pnlWork.SetTopColor(g_scheme.WorkareaLight);
-  pnlWork.SetBottomColor(g_scheme.WorkareaDark);
+  const ColorScheme& s = BarScheme();
+  pnlTitle.SetColor(s.ThrobberBack);
+  pnlTitle.SetTopColor(s.ThrobberLight);
+  pnlTitle.SetBottomColor(s.ThrobberDark);
+  pnlWork.SetColor(s.WorkareaBack);
+  pnlWork.SetTopColor(s.WorkareaLight);
+  pnlWork.SetBottomColor(s.WorkareaDark);
   ResetClose();
 }
 

@@ -17,7 +17,11 @@ namespace skycast {
 using quarnel::win::Font;
 using quarnel::win::Label;
 
-ColorScheme g_scheme{};
+const ColorScheme& BarScheme() {
+  static const ColorScheme none{};
+  if (TMainWnd* main = MainWnd.get()) return main->Scheme();
+  return none;
+}
 
 const StringTable& Strings() {
   static const StringTable table = [] {
@@ -68,7 +72,7 @@ std::string MenuText(const std::string& text) {
 // The hint: a small top-most window at the cursor, in the bar's colours, sized for its text.
 class THintWnd : public quarnel::win::Window {
  public:
-  THintWnd(HWND owner) {
+  THintWnd(HWND owner, const ColorScheme& scheme) : scheme_(scheme) {
     quarnel::win::WindowSpec spec;
     spec.class_name = L"TSkycastHintWnd";
     spec.style = WS_POPUP | WS_BORDER;
@@ -79,13 +83,12 @@ class THintWnd : public quarnel::win::Window {
   void ShowText(const std::string& text, int max_width, POINT at) {
     text_ = WideFrom1252(text);
     SetWindowTextW(hwnd(), text_.c_str());
-    HDC dc = GetDC(hwnd());
     RECT r{0, 0, max_width - 8, 0};
     {
+      const quarnel::win::ScreenDC dc(hwnd());
       quarnel::win::Selected f(dc, font_.handle());
       DrawTextW(dc, text_.c_str(), int(text_.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     }
-    ReleaseDC(hwnd(), dc);
     const int w = std::min<int>(max_width, r.right + 8), h = r.bottom + 6;
     SetWindowPos(hwnd(), HWND_TOPMOST, at.x, at.y + 18, w, h, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     Refresh();
@@ -101,14 +104,15 @@ class THintWnd : public quarnel::win::Window {
 
  private:
   void Paint(HDC dc, const RECT& client) {
-    quarnel::win::FillSolid(dc, client, g_scheme.WorkareaBack);
+    quarnel::win::FillSolid(dc, client, scheme_.WorkareaBack);
     quarnel::win::Selected f(dc, font_.handle());
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, g_scheme.WorkareaLight);
+    SetTextColor(dc, scheme_.WorkareaLight);
     RECT r = client;
     InflateRect(&r, -3, -2);
     DrawTextW(dc, text_.c_str(), int(text_.size()), &r, DT_WORDBREAK | DT_NOPREFIX);
   }
+  const ColorScheme& scheme_;  // the bar window's, which owns this hint
   std::wstring text_;
   Font font_{"Tahoma", -11};
 };
@@ -126,7 +130,7 @@ TMainWnd::TMainWnd()
   AnimationTimer = AddTimer([this] { AnimationTimerTimer(); });
   SetPopupMenu(&PopupMenu1);
   BuildMenu();
-  hint_ = std::make_unique<THintWnd>(hwnd());
+  hint_ = std::make_unique<THintWnd>(hwnd(), Scheme());
 }
 
 TMainWnd::~TMainWnd() {
@@ -158,13 +162,11 @@ void TMainWnd::FormShow() {
 void TMainWnd::LoadSettings() {
   try {
     LoadScheme();
-    g_scheme = scheme;
   } catch (...) {
     quarnel::plugin::ReportError(kNames, "Problem Loading Colors.");
   }
-  SetColor(g_scheme.WorkareaBack);
-  lblLocation.SetFontColor(g_scheme.ThrobberBack);
-  lblWeather.SetFontColor(g_scheme.ThrobberBack);
+  lblLocation.SetFontColor(scheme.ThrobberBack);
+  lblWeather.SetFontColor(scheme.ThrobberBack);
   settings_ = SkycastSettings::Load();
   const StringTable& t = Strings();
   const int l = settings_.language;
@@ -172,7 +174,7 @@ void TMainWnd::LoadSettings() {
   pressure_prefix_ = t.Get(SettingsTextId(l, text::kPressurePrefix), pressure_prefix_);
   dew_point_prefix_ = t.Get(SettingsTextId(l, text::kDewPointPrefix), dew_point_prefix_);
   SetTimerInterval(UpdateTimer, settings_.timer_update ? UpdateIntervalMs(settings_.upd_freq) : 0);
-  icons_.SetScheme(g_scheme);
+  icons_.SetScheme(scheme);
   BuildMenu();
   PlaceLabels();
   RenderIcon();
@@ -215,8 +217,8 @@ void TMainWnd::PlaceLabels() {
 void TMainWnd::UpdateWidth() {
   try {
     int widest = 0;
-    HDC dc = GetDC(hwnd());
     {
+      const quarnel::win::ScreenDC dc(hwnd());
       quarnel::win::Selected f(dc, lblWeather.GetFont().handle());
       const std::string* lines[] = {&lblLocation.Caption(), &condition_line_, &pressure_line_, &dew_point_line_,
                                     &wind_line_};
@@ -227,7 +229,6 @@ void TMainWnd::UpdateWidth() {
         widest = std::max<int>(widest, size.cx);
       }
     }
-    ReleaseDC(hwnd(), dc);
     const int width = BarWidth(widest, settings_.use_icons, settings_.show_text);
     HWND parent = GetParent(hwnd());
     RECT pr{};

@@ -92,8 +92,10 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   HMENU miForecast = nullptr;
 };
 
-// Process-wide colour scheme copy and texts, filled by LoadSettings.
-extern ColorScheme g_scheme;
+// The shell's colours as the bar window last loaded them (all zero while it is not open): the
+// detail, settings and about windows paint with these.
+const ColorScheme& BarScheme();
+// The plug-in's texts, read once from its resources.
 const StringTable& Strings();
 
 }  // namespace skycast

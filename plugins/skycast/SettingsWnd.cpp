@@ -202,7 +202,7 @@ LRESULT TSettingsWnd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_CTLCOLORSTATIC:
       if (reinterpret_cast<HWND>(lp) == Item(kTitle)) {
-        SetTextColor(reinterpret_cast<HDC>(wp), g_scheme.ThrobberBack);
+        SetTextColor(reinterpret_cast<HDC>(wp), BarScheme().ThrobberBack);
         SetBkColor(reinterpret_cast<HDC>(wp), Color());
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
       }
