@@ -230,6 +230,27 @@ TEST_F(Scroller, ShowsEachTitleAsItsTextDrawnInPlace) {
   EXPECT_TRUE(PumpUntil([&] { return TitleStrip(main) == second; }, 3000)) << "the new title, drawn anew";
 }
 
+// Each step of the motion is drawn straight onto the window: at every place a long title
+// reaches, running round or bouncing, what is shown must be what a full paint of that moment shows.
+TEST_F(Scroller, MovingTitleShowsWhatAPaintShows) {
+  FakeWinamp fake({"1. A Title Far Too Long To Stand In The Scroller's Window - Winamp", 0, 200, 0, false});
+  ASSERT_TRUE(fake.started());
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(PumpUntil([&] { return ClientWidth(main) == 150; }, 2000));
+  const RECT strip{0, 0, 150, 18};
+  for (const char* style : {"running round", "bouncing"}) {
+    if (std::string(style) == "bouncing") SendMessageA(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 5));
+    for (int i = 0; i < 3; ++i) {
+      const auto before = TitleStrip(main);
+      ASSERT_TRUE(PumpUntil([&] { return TitleStrip(main) != before; }, 2000)) << style << ": the title moves";
+      // No message is pumped between the two looks, so the title cannot move in between.
+      const auto shown = TitleStrip(main);
+      RedrawWindow(main, &strip, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+      EXPECT_EQ(shown, TitleStrip(main)) << style << ", step " << i;
+    }
+  }
+}
+
 TEST_F(Scroller, StoppedMotionStillWatchesThePlayer) {
   SetRawSetting("songscroll", "ScrollSpeed", "0");
   FakeWinamp fake({"1. A - B - Winamp", 0, 200, 0, false});
