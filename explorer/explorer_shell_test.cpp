@@ -3,9 +3,11 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "explorer_fixture.h"
 #include "testing/pump.h"
+#include "win/failure_log.h"
 
 namespace tolva::test {
 namespace {
@@ -351,6 +353,62 @@ TEST_F(ExplorerTest, F2RenamesTheSelectedItemInPlace) {
   ASSERT_TRUE(PumpUntil([&] { return GetFileAttributesW((root_ + L"\\renamed.txt").c_str()) != INVALID_FILE_ATTRIBUTES; }));
   EXPECT_EQ(GetFileAttributesW((root_ + L"\\a.txt").c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(PumpUntil([&] { return IndexOf(L"renamed.txt") >= 0; }));
+}
+
+// The failure lines written while it lives.
+struct FailureLines {
+  std::vector<std::string> lines;
+  FailureLines() {
+    quarnel::win::SetFailureLog([this](const std::string& line) { lines.push_back(line); });
+  }
+  ~FailureLines() { quarnel::win::SetFailureLog({}); }
+};
+
+// The tree and the combo browse a moment after the notification that asked for it; what throws
+// then is caught and logged by the window layer like any handler's failure, and Tolva goes on.
+TEST_F(ExplorerTest, ADeferredBrowseThatThrowsIsLoggedAndTolvaGoesOn) {
+  TfmMain& f = *form_;
+  HWND tree = f.tv2->hwnd();
+  const auto keep = f.nav.on_folder_changed;
+  // Names the folder it refuses, so the line tells which browse failed.
+  const auto refuse = [&] {
+    const std::wstring name = PathFindFileNameW(shell::FileSystemPath(f.nav.Current()).c_str());
+    throw std::runtime_error("refused " + std::string(name.begin(), name.end()));
+  };
+  FailureLines failures;
+  const auto logged = [&](const std::string& line) {
+    return std::find(failures.lines.begin(), failures.lines.end(), line) != failures.lines.end();
+  };
+
+  // The combo: the parent entry picked from the list.
+  BrowseTo(root_ + L"\\alpha");
+  f.nav.on_folder_changed = refuse;
+  const int up = f.cb2->Selected() - 1;
+  ASSERT_GE(up, 0);
+  SendMessageW(f.cb2->hwnd(), CB_SETCURSEL, up, 0);
+  SendMessageW(GetParent(f.cb2->hwnd()), WM_COMMAND, MAKEWPARAM(idcb2, CBN_SELENDOK), LPARAM(f.cb2->hwnd()));
+  EXPECT_TRUE(PumpUntil([&] { return logged("window message handler failed: refused tree"); }))
+      << ::testing::PrintToString(failures.lines);
+  EXPECT_EQ(ListFolder(), root_);
+
+  // The tree: the shown folder renamed in place, the edit ended by moving the focus away, then
+  // the folder shown under its new name.
+  f.nav.on_folder_changed = keep;
+  BrowseTo(root_ + L"\\alpha");
+  f.nav.on_folder_changed = refuse;
+  HWND edit = TreeView_EditLabel(tree, TreeView_GetSelection(tree));
+  ASSERT_NE(edit, nullptr);
+  SetWindowTextW(edit, L"gamma");
+  SetFocus(f.lv2->hwnd());
+  EXPECT_EQ(TreeView_GetEditControl(tree), nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return logged("window message handler failed: refused gamma"); }))
+      << ::testing::PrintToString(failures.lines);
+  EXPECT_NE(GetFileAttributesW((root_ + L"\\gamma").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(ListFolder(), root_ + L"\\gamma");
+  EXPECT_EQ(TreeSelectionPath(f), root_ + L"\\gamma");
+
+  f.nav.on_folder_changed = keep;
+  EXPECT_TRUE(IsWindow(f.hwnd()));
 }
 
 TEST_F(ExplorerTest, ShellVerbsRunOnTheSelection) {

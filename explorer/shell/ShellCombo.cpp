@@ -1,6 +1,10 @@
 #include "shell/ShellCombo.h"
 
 namespace tolva::shell {
+namespace {
+// Clear of any timer the control keeps for itself on the same window.
+constexpr UINT_PTR kBrowseTimer = 0x7A13;
+}  // namespace
 
 std::wstring AddressNotFoundText(const std::wstring& address) {
   return L"Cannot find \"" + address + L"\". Check the spelling and try again.";
@@ -121,16 +125,23 @@ void TPTShellCombo::OnSelEndOk() {
   if (k < entries_.size() && !(nav_.Current() && SamePidl(entries_[k], nav_.Current()))) {
     // Browsing refills the list this notification comes from; let the combo finish first.
     pending_ = entries_[k];
-    SetTimer(hwnd(), 1, 0, &TPTShellCombo::BrowseLater);
+    SetTimer(hwnd(), kBrowseTimer, 0, nullptr);
   }
 }
 
-void CALLBACK TPTShellCombo::BrowseLater(HWND hwnd, UINT, UINT_PTR id, DWORD) {
-  KillTimer(hwnd, id);
-  auto* self = dynamic_cast<TPTShellCombo*>(Window::FromHandle(hwnd));
-  if (!self || !self->pending_) return;
-  Pidl target = std::move(self->pending_);
-  if (!self->nav_.Browse(target) && self->nav_.Current()) self->ShowFolder(self->nav_.Current());
+void TPTShellCombo::BrowseLater() {
+  KillTimer(hwnd(), kBrowseTimer);
+  if (!pending_) return;
+  Pidl target = std::move(pending_);
+  if (!nav_.Browse(target) && nav_.Current()) ShowFolder(nav_.Current());
+}
+
+LRESULT TPTShellCombo::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_TIMER && wp == kBrowseTimer) {
+    BrowseLater();
+    return 0;
+  }
+  return Window::HandleMessage(msg, wp, lp);
 }
 
 LRESULT TPTShellCombo::TAddressEdit::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {

@@ -25,6 +25,7 @@ class TPTShellCombo : public quarnel::win::Window {
   void DropDown();
 
  protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
   bool OnCommandReflect(UINT code, LRESULT& result) override;
 
  private:
@@ -42,7 +43,8 @@ class TPTShellCombo : public quarnel::win::Window {
   };
   void OnSelEndOk();
   void Add(const Pidl& pidl, int indent);
-  static void CALLBACK BrowseLater(HWND, UINT, UINT_PTR, DWORD);
+  // Browses to the entry picked from the list once the combo has finished with it.
+  void BrowseLater();
 
   TAddressEdit edit_{*this};
   TShellNavigation& nav_;

@@ -2,7 +2,14 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace tolva::shell {
+namespace {
+// Clear of the tree view's own timers, which reach the same window procedure.
+constexpr UINT_PTR kRefreshTimer = 0x7A12;
+}  // namespace
 
 TPTShellTree::TPTShellTree(HWND parent, UINT id, TShellNavigation& nav) : nav_(nav) {
   Attach(CreateWindowExW(0, WC_TREEVIEWW, L"",
@@ -117,14 +124,12 @@ void TPTShellTree::SelectFolder(const Pidl& folder) {
   selecting_ = false;
 }
 
-void CALLBACK TPTShellTree::RefreshLater(HWND tree, UINT, UINT_PTR id, DWORD) {
-  KillTimer(tree, id);
-  auto* self = dynamic_cast<TPTShellTree*>(Window::FromHandle(tree));
-  if (!self) return;
-  self->RefreshNode(reinterpret_cast<HTREEITEM>(id));
-  if (self->pending_current_) {
-    Pidl moved = std::move(self->pending_current_);
-    self->nav_.Browse(moved);
+void TPTShellTree::RefreshLater() {
+  KillTimer(hwnd(), kRefreshTimer);
+  for (HTREEITEM node : std::exchange(pending_refresh_, {})) RefreshNode(node);
+  if (pending_current_) {
+    Pidl moved = std::move(pending_current_);
+    nav_.Browse(moved);
   }
 }
 
@@ -183,12 +188,22 @@ LRESULT TPTShellTree::OnEndLabelEdit(const NMTVDISPINFOW& di) {
     // The edited node must outlive this notification, so the parent is read again once
     // the edit has ended, and the new name sorts into place.
     pending_current_ = was_current ? *p : Pidl();
-    SetTimer(hwnd(), reinterpret_cast<UINT_PTR>(parent_node), 0, &TPTShellTree::RefreshLater);
+    if (std::find(pending_refresh_.begin(), pending_refresh_.end(), parent_node) == pending_refresh_.end())
+      pending_refresh_.push_back(parent_node);
+    SetTimer(hwnd(), kRefreshTimer, 0, nullptr);
     if (on_renamed) on_renamed(parent_node);
   } else if (was_current) {
     nav_.Browse(*p);
   }
   return TRUE;
+}
+
+LRESULT TPTShellTree::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_TIMER && wp == kRefreshTimer) {
+    RefreshLater();
+    return 0;
+  }
+  return Window::HandleMessage(msg, wp, lp);
 }
 
 bool TPTShellTree::OnNotifyReflect(NMHDR* hdr, LRESULT& result) {

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <vector>
+
 #include "shell/ShellNavigation.h"
 #include "win/window.h"
 
@@ -26,6 +28,7 @@ class TPTShellTree : public quarnel::win::Window {
   std::function<void(HTREEITEM parent)> on_renamed;
 
  protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
   bool OnNotifyReflect(NMHDR* hdr, LRESULT& result) override;
 
  private:
@@ -37,7 +40,8 @@ class TPTShellTree : public quarnel::win::Window {
   void FillChildren(HTREEITEM node);
   void RefreshNode(HTREEITEM node);
   static Pidl* NodePidl(HWND tree, HTREEITEM node);
-  static void CALLBACK RefreshLater(HWND tree, UINT, UINT_PTR id, DWORD);
+  // Reads the parents of renamed nodes again once the edit has ended.
+  void RefreshLater();
 
   // Notifications of the tree view, one handler each.
   void OnItemExpanding(const NMTREEVIEWW& nm);
@@ -49,6 +53,7 @@ class TPTShellTree : public quarnel::win::Window {
 
   TShellNavigation& nav_;
   bool selecting_ = false;
+  std::vector<HTREEITEM> pending_refresh_;
   Pidl pending_current_;
 };
 
