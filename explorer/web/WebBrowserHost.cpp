@@ -7,6 +7,9 @@
 #include <shlguid.h>
 
 #include <atomic>
+#include <utility>
+
+#include "win/handles.h"
 
 namespace tolva::web {
 
@@ -25,24 +28,7 @@ ATOM RegisterHostClass() {
   return RegisterClassW(&wc);
 }
 
-template <class T>
-struct Com {
-  T* p = nullptr;
-  Com() = default;
-  Com(const Com&) = delete;
-  Com& operator=(const Com&) = delete;
-  ~Com() { reset(); }
-  void reset() {
-    if (p) p->Release();
-    p = nullptr;
-  }
-  T** put() {
-    reset();
-    return &p;
-  }
-  T* operator->() const { return p; }
-  explicit operator bool() const { return p != nullptr; }
-};
+using quarnel::win::ComPtr;
 
 struct Bstr {
   BSTR b = nullptr;
@@ -163,42 +149,40 @@ class TSite : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceF
 
 class TBrowserHost : public TWebEngine {
  public:
-  TBrowserHost(EngineKind kind, HWND parent, TWebEvents& events, IOleObject* object)
-      : TWebEngine(kind), events_(events) {
+  TBrowserHost(EngineKind kind, HWND parent, TWebEvents& events, ComPtr<IOleObject> object)
+      : TWebEngine(kind), events_(events), site_(ComPtr<TSite>::Adopt(new TSite(this))), object_(std::move(object)) {
     static const ATOM atom = RegisterHostClass();
     (void)atom;
     window_ = CreateWindowExW(0, kHostClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 100, 100, parent,
                               nullptr, GetModuleHandleW(nullptr), nullptr);
-    site_ = new TSite(this);
-    object_.p = object;
-    object_->SetClientSite(static_cast<IOleClientSite*>(site_));
+    object_->SetClientSite(static_cast<IOleClientSite*>(site_.get()));
     RECT r;
     GetClientRect(window_, &r);
-    object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, static_cast<IOleClientSite*>(site_), 0, window_, &r);
-    object_->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(browser_.put()));
+    object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, static_cast<IOleClientSite*>(site_.get()), 0, window_, &r);
+    object_->QueryInterface(IID_IWebBrowser2, browser_.put_void());
     if (browser_) {
       browser_->put_RegisterAsBrowser(VARIANT_TRUE);
       if (kind == EngineKind::InternetExplorer) browser_->put_Resizable(VARIANT_TRUE);
     }
-    Com<IConnectionPointContainer> points;
-    if (SUCCEEDED(object_->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(points.put()))) &&
+    ComPtr<IConnectionPointContainer> points;
+    if (SUCCEEDED(object_->QueryInterface(IID_IConnectionPointContainer, points.put_void())) &&
         SUCCEEDED(points->FindConnectionPoint(DIID_DWebBrowserEvents2, point_.put())))
-      point_->Advise(static_cast<IDispatch*>(site_), &cookie_);
+      point_->Advise(static_cast<IDispatch*>(site_.get()), &cookie_);
   }
 
   ~TBrowserHost() override {
     if (point_ && cookie_) point_->Unadvise(cookie_);
     point_.reset();
     if (browser_) browser_->Stop();
-    Com<IOleInPlaceObject> inplace;
-    if (SUCCEEDED(object_->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(inplace.put()))))
+    ComPtr<IOleInPlaceObject> inplace;
+    if (SUCCEEDED(object_->QueryInterface(IID_IOleInPlaceObject, inplace.put_void())))
       inplace->InPlaceDeactivate();
     object_->Close(OLECLOSE_NOSAVE);
     object_->SetClientSite(nullptr);
     browser_.reset();
     object_.reset();
     site_->Detach();
-    site_->Release();
+    site_.reset();
     DestroyWindow(window_);
   }
 
@@ -206,8 +190,8 @@ class TBrowserHost : public TWebEngine {
   void SetBounds(const RECT& r) override {
     MoveWindow(window_, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
     RECT inner{0, 0, r.right - r.left, r.bottom - r.top};
-    Com<IOleInPlaceObject> inplace;
-    if (SUCCEEDED(object_->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(inplace.put()))))
+    ComPtr<IOleInPlaceObject> inplace;
+    if (SUCCEEDED(object_->QueryInterface(IID_IOleInPlaceObject, inplace.put_void())))
       inplace->SetObjectRects(&inner, &inner);
   }
 
@@ -246,7 +230,7 @@ class TBrowserHost : public TWebEngine {
     return busy != VARIANT_FALSE;
   }
   bool PrintSupported() override {
-    Com<IHTMLDocument2> doc;
+    ComPtr<IHTMLDocument2> doc;
     if (!Document(doc)) return false;
     Bstr print(L"Print");
     VARIANT_BOOL yes = VARIANT_FALSE;
@@ -269,10 +253,10 @@ class TBrowserHost : public TWebEngine {
     return SUCCEEDED(hr);
   }
   bool ExecBrowserCommand(BrowserCommand command) override {
-    Com<IDispatch> disp;
+    ComPtr<IDispatch> disp;
     if (!browser_ || FAILED(browser_->get_Document(disp.put())) || !disp) return false;
-    Com<IOleCommandTarget> target;
-    if (FAILED(disp->QueryInterface(IID_IOleCommandTarget, reinterpret_cast<void**>(target.put())))) return false;
+    ComPtr<IOleCommandTarget> target;
+    if (FAILED(disp->QueryInterface(IID_IOleCommandTarget, target.put_void()))) return false;
     return SUCCEEDED(target->Exec(&kCGID_IWebBrowser, command, 0, nullptr, nullptr));
   }
   bool SetOffline(bool offline) override {
@@ -281,11 +265,11 @@ class TBrowserHost : public TWebEngine {
 
   std::vector<TLink> Links() override {
     std::vector<TLink> out;
-    Com<IHTMLDocument2> doc;
+    ComPtr<IHTMLDocument2> doc;
     if (!Document(doc)) return out;
-    Com<IHTMLElementCollection> all;
+    ComPtr<IHTMLElementCollection> all;
     if (FAILED(doc->get_all(all.put())) || !all) return out;
-    Com<IDispatch> anchors_disp;
+    ComPtr<IDispatch> anchors_disp;
     VARIANT tag;
     VariantInit(&tag);
     tag.vt = VT_BSTR;
@@ -293,8 +277,8 @@ class TBrowserHost : public TWebEngine {
     const HRESULT hr = all->tags(tag, anchors_disp.put());
     VariantClear(&tag);
     if (FAILED(hr) || !anchors_disp) return out;
-    Com<IHTMLElementCollection> anchors;
-    if (FAILED(anchors_disp->QueryInterface(IID_IHTMLElementCollection, reinterpret_cast<void**>(anchors.put())))) return out;
+    ComPtr<IHTMLElementCollection> anchors;
+    if (FAILED(anchors_disp->QueryInterface(IID_IHTMLElementCollection, anchors.put_void()))) return out;
     long count = 0;
     anchors->get_length(&count);
     for (long i = 0; i < count; ++i) {
@@ -303,17 +287,17 @@ class TBrowserHost : public TWebEngine {
       VariantInit(&none);
       index.vt = VT_I4;
       index.lVal = i;
-      Com<IDispatch> item;
+      ComPtr<IDispatch> item;
       if (FAILED(anchors->item(index, none, item.put())) || !item) continue;
       TLink link;
-      Com<IHTMLElement> element;
-      if (SUCCEEDED(item->QueryInterface(IID_IHTMLElement, reinterpret_cast<void**>(element.put())))) {
+      ComPtr<IHTMLElement> element;
+      if (SUCCEEDED(item->QueryInterface(IID_IHTMLElement, element.put_void()))) {
         Bstr text;
         element->get_innerText(text.put());
         link.text = text.str();
       }
-      Com<IHTMLAnchorElement> anchor;
-      if (SUCCEEDED(item->QueryInterface(IID_IHTMLAnchorElement, reinterpret_cast<void**>(anchor.put())))) {
+      ComPtr<IHTMLAnchorElement> anchor;
+      if (SUCCEEDED(item->QueryInterface(IID_IHTMLAnchorElement, anchor.put_void()))) {
         Bstr href;
         anchor->get_href(href.put());
         link.href = href.str();
@@ -324,13 +308,13 @@ class TBrowserHost : public TWebEngine {
   }
 
   int FindAndHighlight(const std::wstring& text, int limit) override {
-    Com<IHTMLDocument2> doc;
+    ComPtr<IHTMLDocument2> doc;
     if (!Document(doc)) return 0;
-    Com<IHTMLElement> body_element;
+    ComPtr<IHTMLElement> body_element;
     if (FAILED(doc->get_body(body_element.put())) || !body_element) return 0;
-    Com<IHTMLBodyElement> body;
-    if (FAILED(body_element->QueryInterface(IID_IHTMLBodyElement, reinterpret_cast<void**>(body.put())))) return 0;
-    Com<IHTMLTxtRange> range;
+    ComPtr<IHTMLBodyElement> body;
+    if (FAILED(body_element->QueryInterface(IID_IHTMLBodyElement, body.put_void()))) return 0;
+    ComPtr<IHTMLTxtRange> range;
     if (FAILED(body->createTextRange(range.put())) || !range) return 0;
     Bstr what(text);
     int hits = 0;
@@ -357,8 +341,8 @@ class TBrowserHost : public TWebEngine {
     return IsDialogMessageW(window_, &msg) != FALSE;
   }
   bool TranslateKey(MSG& msg) override {
-    Com<IOleInPlaceActiveObject> active;
-    if (!browser_ || FAILED(browser_->QueryInterface(IID_IOleInPlaceActiveObject, reinterpret_cast<void**>(active.put()))))
+    ComPtr<IOleInPlaceActiveObject> active;
+    if (!browser_ || FAILED(browser_->QueryInterface(IID_IOleInPlaceActiveObject, active.put_void())))
       return false;
     return active->TranslateAccelerator(&msg) == S_OK;
   }
@@ -421,25 +405,25 @@ class TBrowserHost : public TWebEngine {
   }
 
  private:
-  bool Document(Com<IHTMLDocument2>& doc) {
-    Com<IDispatch> disp;
+  bool Document(ComPtr<IHTMLDocument2>& doc) {
+    ComPtr<IDispatch> disp;
     if (!browser_ || FAILED(browser_->get_Document(disp.put())) || !disp) return false;
-    return SUCCEEDED(disp->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(doc.put())));
+    return SUCCEEDED(disp->QueryInterface(IID_IHTMLDocument2, doc.put_void()));
   }
   bool IsSelf(const VARIANT& v) {
     if (v.vt != VT_DISPATCH || !v.pdispVal || !browser_) return false;
-    Com<IUnknown> a, b;
-    v.pdispVal->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(a.put()));
-    browser_->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(b.put()));
-    return a.p && a.p == b.p;
+    ComPtr<IUnknown> a, b;
+    v.pdispVal->QueryInterface(IID_IUnknown, a.put_void());
+    browser_->QueryInterface(IID_IUnknown, b.put_void());
+    return a && a.get() == b.get();
   }
 
   TWebEvents& events_;
   HWND window_{};
-  TSite* site_{};
-  Com<IOleObject> object_;
-  Com<IWebBrowser2> browser_;
-  Com<IConnectionPoint> point_;
+  ComPtr<TSite> site_;
+  ComPtr<IOleObject> object_;
+  ComPtr<IWebBrowser2> browser_;
+  ComPtr<IConnectionPoint> point_;
   DWORD cookie_ = 0;
 };
 
@@ -476,18 +460,18 @@ STDMETHODIMP TSite::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VA
 }  // namespace
 
 std::unique_ptr<TWebEngine> CreateBrowserEngine(EngineKind kind, HWND parent, TWebEvents& events) {
-  IOleObject* object = nullptr;
+  ComPtr<IOleObject> object;
   HRESULT hr = E_FAIL;
   if (kind == EngineKind::Mozilla) {
     CLSID mozilla;
     if (SUCCEEDED(CLSIDFromString(const_cast<wchar_t*>(kMozillaClassId), &mozilla)))
-      hr = CoCreateInstance(mozilla, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject, reinterpret_cast<void**>(&object));
+      hr = CoCreateInstance(mozilla, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject, object.put_void());
     if (FAILED(hr)) kind = EngineKind::InternetExplorer;
   }
   if (FAILED(hr))
-    hr = CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject, reinterpret_cast<void**>(&object));
+    hr = CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject, object.put_void());
   if (FAILED(hr) || !object) return nullptr;
-  return std::make_unique<TBrowserHost>(kind, parent, events, object);
+  return std::make_unique<TBrowserHost>(kind, parent, events, std::move(object));
 }
 
 TWebEngineFactory BrowserEngineFactory() {

@@ -781,6 +781,7 @@ void TWebView::WireCommands() {
     try {
       if (TWebEngine* e = ActiveEngine()) e->SetOffline(item->checked);
     } catch (...) {
+      quarnel::win::LogCurrentFailure("work offline");
     }
   });
   m.miViewDisableScriptErrors->on_click = [this] {
@@ -794,6 +795,7 @@ void TWebView::WireCommands() {
     try {
       if (TWebEngine* e = ActiveEngine()) e->GoBack();
     } catch (...) {
+      quarnel::win::LogCurrentFailure("going back");
     }
   });
   on(L"miViewGoForward", [this] {
