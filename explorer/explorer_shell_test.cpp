@@ -411,6 +411,24 @@ TEST_F(ExplorerTest, ADeferredBrowseThatThrowsIsLoggedAndTolvaGoesOn) {
   EXPECT_TRUE(IsWindow(f.hwnd()));
 }
 
+// Enter ends the edit of the shown folder's name in the tree; the view then follows the folder
+// to its new name.
+TEST_F(ExplorerTest, TheShownFolderRenamedInTheTreeWithEnterStaysShownUnderItsNewName) {
+  TfmMain& f = *form_;
+  HWND tree = f.tv2->hwnd();
+  BrowseTo(root_ + L"\\beta");
+  SetFocus(tree);
+  HWND edit = TreeView_EditLabel(tree, TreeView_GetSelection(tree));
+  ASSERT_NE(edit, nullptr);
+  SetWindowTextW(edit, L"delta");
+  Press(edit, VK_RETURN);
+  EXPECT_TRUE(PumpUntil([&] { return ListFolder() == root_ + L"\\delta"; })) << ListFolder();
+  Settle();
+  EXPECT_EQ(ListFolder(), root_ + L"\\delta");
+  EXPECT_EQ(TreeSelectionPath(f), root_ + L"\\delta");
+  EXPECT_NE(GetFileAttributesW((root_ + L"\\delta").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST_F(ExplorerTest, ShellVerbsRunOnTheSelection) {
   TfmMain& f = *form_;
   ASSERT_TRUE(OpenClipboard(f.hwnd()));

@@ -187,7 +187,10 @@ LRESULT TPTShellTree::OnEndLabelEdit(const NMTVDISPINFOW& di) {
   if (parent_node) {
     // The edited node must outlive this notification, so the parent is read again once
     // the edit has ended, and the new name sorts into place.
-    pending_current_ = was_current ? *p : Pidl();
+    // The tree view may end one edit twice (Enter, then the edit box losing the focus); the
+    // second time the node already has its new name and is not the shown folder, and must not
+    // undo the browse the first asked for.
+    if (was_current) pending_current_ = *p;
     if (std::find(pending_refresh_.begin(), pending_refresh_.end(), parent_node) == pending_refresh_.end())
       pending_refresh_.push_back(parent_node);
     SetTimer(hwnd(), kRefreshTimer, 0, nullptr);
