@@ -6,13 +6,16 @@
 //   start BAR LIST N      starts BAR (a staged quarnbar.exe) with /list LIST and prints the
 //                         milliseconds until its window shows N slots, each with its plug-in's
 //                         window visible; the bar keeps running
-//   timer                 the yardstick: an empty program with one 1-second timer, until its
-//                         window "WholebarTimer" is closed
+//   timer [MS]            the yardstick: an empty program with one timer (1 second, or MS), until
+//                         its window "WholebarTimer" is closed
 //   close CLASS           closes the top-level window of that class and waits for its process
 //   cycle FOLDER N        the bar in this process with every plug-in of FOLDER\all.lst; each
 //                         plug-in is cycled N times through its slot menu (Close, loaded again,
 //                         Recycle), with GUI objects, handles and threads read after its first
-//                         and last cycle; after the last Close every library must be unloaded
+//                         and last cycle; after the last Close every library must be unloaded;
+//                         the handles a plug-in's cycles leave behind are listed by type and name
+//   loadloop DLL N [EXP]  loads and frees DLL N times (calling its export EXP after each load)
+//                         and lists the handles left behind
 #include <windows.h>
 #include <tlhelp32.h>
 #include <winternl.h>
@@ -22,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -270,10 +274,10 @@ int Start(const std::string& bar_exe, const std::string& list, int expected) {
   return shown ? 0 : 1;
 }
 
-int Timer() {
+int Timer(UINT ms) {
   HWND window = MakeHiddenWindow("WholebarTimer");
   if (!window) return 1;
-  SetTimer(window, 1, 1000, nullptr);
+  SetTimer(window, 1, ms, nullptr);
   RunLoop();
   return 0;
 }
@@ -363,7 +367,10 @@ int CountUser() {
   return t.count + others;
 }
 
-int CountHandles() {
+// This process's handles, value -> the system's object type number.
+using HandleTable = std::map<USHORT, BYTE>;
+
+HandleTable Handles() {
   struct Entry {
     ULONG pid;
     BYTE type, flags;
@@ -374,20 +381,54 @@ int CountHandles() {
   using Query = NTSTATUS(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
   static const auto query =
       reinterpret_cast<Query>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
-  if (!query) return -1;
+  HandleTable table;
+  if (!query) return table;
   std::vector<char> buffer(1 << 20);
   ULONG length = 0;
   NTSTATUS status;
   while ((status = query(16 /* SystemHandleInformation */, buffer.data(), ULONG(buffer.size()), &length)) ==
          NTSTATUS(0xC0000004))
     buffer.resize(buffer.size() * 2);
-  if (status != 0) return -1;
+  if (status != 0) return table;
   const ULONG n = *reinterpret_cast<const ULONG*>(buffer.data());
   const auto* e = reinterpret_cast<const Entry*>(buffer.data() + sizeof(ULONG_PTR));
-  int mine = 0;
   for (ULONG i = 0; i < n; ++i)
-    if (e[i].pid == GetCurrentProcessId()) ++mine;
-  return mine;
+    if (e[i].pid == GetCurrentProcessId()) table[e[i].handle] = e[i].type;
+  return table;
+}
+
+// What a handle of this process is: its object type and, where it has one, its name.
+std::string Describe(USHORT value) {
+  using QueryObject = NTSTATUS(WINAPI*)(HANDLE, OBJECT_INFORMATION_CLASS, PVOID, ULONG, PULONG);
+  static const auto query =
+      reinterpret_cast<QueryObject>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryObject")));
+  if (!query) return "?";
+  const HANDLE h = reinterpret_cast<HANDLE>(ULONG_PTR(value));
+  alignas(8) char buffer[2048];
+  auto text = [](const UNICODE_STRING& u) {
+    std::string out;
+    for (USHORT i = 0; i < u.Length / 2; ++i) out.push_back(u.Buffer[i] < 128 ? char(u.Buffer[i]) : '?');
+    return out;
+  };
+  std::string what = "?";
+  if (query(h, ObjectTypeInformation, buffer, sizeof buffer, nullptr) == 0)
+    what = text(*reinterpret_cast<const UNICODE_STRING*>(buffer));
+  if (query(h, ObjectNameInformation, buffer, sizeof buffer, nullptr) == 0) {
+    const std::string name = text(*reinterpret_cast<const UNICODE_STRING*>(buffer));
+    if (!name.empty()) what += " " + name;
+  }
+  return what;
+}
+
+// The handles in `after` that `before` did not have, grouped by what they are.
+void PrintNewHandles(const HandleTable& before, const HandleTable& after, const char* indent) {
+  std::map<std::string, int> kinds;
+  for (const auto& [value, type] : after)
+    if (!before.count(value)) ++kinds[Describe(value)];
+  std::vector<std::pair<int, std::string>> sorted;
+  for (const auto& [what, n] : kinds) sorted.emplace_back(n, what);
+  std::sort(sorted.rbegin(), sorted.rend());
+  for (const auto& [n, what] : sorted) std::printf("%s%4d  %s\n", indent, n, what.c_str());
 }
 
 int CountThreads() {
@@ -405,6 +446,7 @@ int CountThreads() {
 struct Counts {
   DWORD gui_gdi = 0, gui_user = 0;  // what GetGuiResources answers
   int gdi = 0, user = 0, handles = 0, threads = 0;
+  HandleTable table;  // the handles themselves, to name the ones that stay behind
 };
 
 Counts Read() {
@@ -413,7 +455,8 @@ Counts Read() {
   c.gui_user = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
   c.gdi = CountGdi();
   c.user = CountUser();
-  c.handles = CountHandles();
+  c.table = Handles();
+  c.handles = int(c.table.size());
   c.threads = CountThreads();
   return c;
 }
@@ -557,6 +600,7 @@ int Cycle(const std::string& folder, int cycles) {
                      Percent(first.threads, last.threads)})
       worst = std::max(worst, std::abs(d));
     worst_failures += not_unloaded + failed;
+    if (last.handles > first.handles) PrintNewHandles(first.table, last.table, "              ");
   }
   const Counts cycled = Read();
   PrintCounts("after every cycle", cycled);
@@ -577,6 +621,37 @@ int Cycle(const std::string& folder, int cycles) {
   return still_loaded || worst > 2.0 ? 2 : 0;
 }
 
+// LoadLibrary and FreeLibrary of one DLL, N times, with the handles it leaves behind: what a
+// load costs when the library itself holds nothing (an empty DLL of the plug-ins' runtime), set
+// beside what a plug-in's cycle leaves. EXPORT, when given, is called once after each load
+// (a function taking and answering nothing).
+int LoadLoop(const std::string& dll, int n, const std::string& export_name) {
+  auto once = [&] {
+    HMODULE m = LoadLibraryA(dll.c_str());
+    if (!m) return false;
+    if (!export_name.empty()) {
+      if (auto f = reinterpret_cast<void (*)()>(reinterpret_cast<void*>(GetProcAddress(m, export_name.c_str())))) f();
+    }
+    FreeLibrary(m);
+    return GetModuleHandleA(dll.c_str()) == nullptr;
+  };
+  // The first load brings in what stays for good (system libraries it imports).
+  if (!once()) return std::printf("loadloop: %s did not load and unload\n", dll.c_str()), 1;
+  Settle();
+  const Counts first = Read();
+  int failed = 0;
+  for (int i = 0; i < n; ++i)
+    if (!once()) ++failed;
+  Settle();
+  const Counts last = Read();
+  std::printf("%s%s%s, %d loads: handles %d->%d (%.2f a load), GDI %d->%d, threads %d->%d%s\n", dll.c_str(),
+              export_name.empty() ? "" : " calling ", export_name.c_str(), n, first.handles, last.handles,
+              double(last.handles - first.handles) / n, first.gdi, last.gdi, first.threads, last.threads,
+              failed ? " (some did not unload)" : "");
+  PrintNewHandles(first.table, last.table, "    ");
+  return failed ? 2 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -585,11 +660,13 @@ int main(int argc, char** argv) {
   int rc = 2;
   if (mode == "peers") rc = Peers();
   else if (mode == "start" && args.size() == 4) rc = Start(args[1], args[2], std::atoi(args[3].c_str()));
-  else if (mode == "timer") rc = Timer();
+  else if (mode == "timer") rc = Timer(args.size() > 1 ? UINT(std::atoi(args[1].c_str())) : 1000);
   else if (mode == "close" && args.size() == 2) rc = Close(args[1]);
   else if (mode == "cycle" && args.size() >= 2) rc = Cycle(args[1], args.size() > 2 ? std::atoi(args[2].c_str()) : 50);
+  else if (mode == "loadloop" && args.size() >= 3) rc = LoadLoop(args[1], std::atoi(args[2].c_str()), args.size() > 3 ? args[3] : "");
   else
-    std::printf("usage: wholebar_bench peers | start BAR LIST N | timer | close CLASS | cycle FOLDER [N]\n");
+    std::printf("usage: wholebar_bench peers | start BAR LIST N | timer [MS] | close CLASS | cycle FOLDER [N] | "
+                "loadloop DLL N [EXPORT]\n");
   std::fflush(stdout);
   return rc;
 }

@@ -2,16 +2,22 @@
 # The whole bar with all sixteen plug-ins, measured (run by hand; build first):
 #   BUILD_DIR=build-x shell/quarnbar/bench/wholebar_bench.sh [--seconds S] [--runs R] [--shares R]
 #                                                            [--cycles N] [--settle S]
-#                                                            [--plugins "name name ..."]
+#                                                            [--plugins "name name ..."] [--loads L]
+#                                                            [--timer MS]
 # In one Wine session: stages quarnbar.exe, QuarnAPI.dll and the plug-ins in a folder of their
 # own, starts the loopback peers the plug-ins talk to (wholebar_bench.exe peers), then per run
 # measures, from /proc, the CPU time of the process and of the session's wineserver over S
 # seconds (default 60) once each has settled (default 10 s) for: an empty program with one
-# 1-second timer, the empty bar, the bar with every plug-in, and (in the first R runs of
+# 1-second timer (and one of MS milliseconds, with --timer: the floor of a plug-in's motion at
+# that period), the empty bar, the bar with every plug-in, and (in the first R runs of
 # --shares, default 1) the full bar with each plug-in left out in turn, which gives that
 # plug-in's share. Start-up (process start to every plug-in window shown) is read at each start.
 # Then every plug-in is cycled N times (default 50) through its slot menu in a bar inside
 # wholebar_bench.exe, with its objects, handles and threads read after the first and last cycle.
+# The handles a cycle leaves behind are listed by type and name. Then (--loads, default 200; 0
+# skips) libraries holding nothing of their own, of the plug-ins' runtime, and each plug-in DLL
+# without starting it, are loaded and freed L times each: what they leave is the per-load cost
+# of the runtime or of Wine, set beside what a cycle leaves.
 # Figures are medians over the runs (default 3), with the load average beside them. --plugins
 # narrows "every plug-in" to the ones named (to look at one closely); --cycles 0 skips the cycles.
 set -eu
@@ -19,7 +25,7 @@ cd "$(dirname "$0")/../../.."
 root=${BUILD_DIR:-build}
 case $root in /*) ;; *) root=$PWD/$root ;; esac
 bin=$root/x64/bin
-seconds=60 runs=3 shares=1 cycles=50 settle=10 only=""
+seconds=60 runs=3 shares=1 cycles=50 settle=10 only="" loads=200 floor=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
@@ -28,13 +34,16 @@ while [ $# -gt 0 ]; do
     --cycles) cycles=$2; shift 2 ;;
     --settle) settle=$2; shift 2 ;;
     --plugins) only=$2; shift 2 ;;
-    *) echo "usage: wholebar_bench.sh [--seconds S] [--runs R] [--shares R] [--cycles N] [--settle S] [--plugins LIST]" >&2; exit 2 ;;
+    --loads) loads=$2; shift 2 ;;
+    --timer) floor=$2; shift 2 ;;
+    *) echo "usage: wholebar_bench.sh [--seconds S] [--runs R] [--shares R] [--cycles N] [--settle S] [--plugins LIST] [--loads L] [--timer MS]" >&2; exit 2 ;;
   esac
 done
 plugins=""
 for dir in plugins/*/; do plugins="$plugins $(basename "$dir")"; done
 [ -z "$only" ] || plugins=$only
-for f in quarnbar.exe QuarnAPI.dll wholebar_bench.exe session_keeper.exe fake_winamp.exe ftp_server.py; do
+for f in quarnbar.exe QuarnAPI.dll wholebar_bench.exe session_keeper.exe fake_winamp.exe ftp_server.py load_probe.dll \
+         load_probe_mixer.dll; do
   [ -f "$bin/$f" ] || { echo "wholebar_bench: $bin/$f is missing; build first" >&2; exit 1; }
 done
 for p in $plugins; do
@@ -46,7 +55,7 @@ trap 'rm -f "$inner"' EXIT
 cat > "$inner" <<'INNER'
 #!/bin/bash
 set -u
-bin=$1 seconds=$2 runs=$3 shares=$4 cycles=$5 settle=$6; shift 6
+bin=$1 seconds=$2 runs=$3 shares=$4 cycles=$5 settle=$6 loads=$7 floor=$8; shift 8
 plugins=("$@")
 wine=/usr/lib/wine/wine64
 hz=$(getconf CLK_TCK)
@@ -59,7 +68,13 @@ bench() {
 
 stage=$QUARNEL_SESSION/stage
 mkdir -p "$stage"
-cp "$bin/quarnbar.exe" "$bin/QuarnAPI.dll" "$stage/"
+# The modes that load plug-ins into this program run from the stage too: QuarnAPI.dll writes
+# its debug log beside itself, and the one in the build's bin folder is what tests read.
+cp "$bin/quarnbar.exe" "$bin/QuarnAPI.dll" "$bin/wholebar_bench.exe" "$stage/"
+staged() {
+  $wine "$stage/wholebar_bench.exe" "$@" </dev/null >"$QUARNEL_SESSION/bench.out" 2>/dev/null
+  tr -d '\r' < "$QUARNEL_SESSION/bench.out"
+}
 : > "$stage/none.lst"
 : > "$stage/all.lst"
 for p in "${plugins[@]}"; do
@@ -127,16 +142,18 @@ grep -q '^peers: ready' "$QUARNEL_SESSION/peers.log" || { echo "wholebar_bench: 
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg); CPU of each process + wineserver over $seconds s"
 for run in $(seq "$runs"); do
   echo "run $run:"
-  $wine "$bin/wholebar_bench.exe" timer </dev/null >/dev/null 2>&1 &
-  timer=$!
-  pid=""
-  for _ in $(seq 100); do pid=$(unix_pid 'wholebar_bench\.exe timer'); [ -n "$pid" ] && break; sleep 0.1; done
-  sleep "$settle"
-  cpu=$(measure "$pid" "$server")
-  echo "$cpu" >> "$out/cpu-timer"
-  bench close WholebarTimer >/dev/null
-  wait $timer 2>/dev/null
-  printf '  %-20s %6s %% of one core\n' "1-second timer" "$cpu"
+  for period in 1000 $floor; do
+    $wine "$bin/wholebar_bench.exe" timer "$period" </dev/null >/dev/null 2>&1 &
+    timer=$!
+    pid=""
+    for _ in $(seq 100); do pid=$(unix_pid "wholebar_bench\.exe timer $period"); [ -n "$pid" ] && break; sleep 0.1; done
+    sleep "$settle"
+    cpu=$(measure "$pid" "$server")
+    echo "$cpu" >> "$out/cpu-timer-$period"
+    bench close WholebarTimer >/dev/null
+    wait $timer 2>/dev/null
+    printf '  %-20s %6s %% of one core\n' "$period ms timer" "$cpu"
+  done
   bar_run empty none.lst 0
   bar_run all all.lst ${#plugins[@]}
   if [ "$run" -le "$shares" ]; then
@@ -148,28 +165,42 @@ done
 if [ "$cycles" -gt 0 ]; then
   echo
   echo "Plug-in cycles:"
-  bench cycle "$(winpath "$stage")" "$cycles"
+  staged cycle "$(winpath "$stage")" "$cycles"
+fi
+
+if [ "$loads" -gt 0 ]; then
+  echo
+  echo "Loads and frees ($loads each; handles left behind):"
+  cp "$bin/load_probe.dll" "$bin/load_probe_mixer.dll" "$stage/"
+  for probe in "load_probe.dll Nothing" "load_probe.dll ThreadRuntime" "load_probe.dll Exception" "load_probe_mixer.dll Mixer"; do
+    set -- $probe
+    staged loadloop "$(winpath "$stage/$1")" "$loads" "$2"
+  done
+  for p in "${plugins[@]}"; do staged loadloop "$(winpath "$stage/$p.dll")" "$loads"; done
 fi
 
 bench close WholebarPeers >/dev/null
 wait $peers 2>/dev/null
 
 m() { median < "$out/$1"; }
-all=$(m cpu-all) empty=$(m cpu-empty)
-echo
-echo "Summary (medians of $runs runs; bar or program + wineserver, % of one core, $seconds s each):"
-printf '  empty program, one 1-second timer  %s\n' "$(m cpu-timer)"
-printf '  empty bar                          %s\n' "$empty"
-printf '  bar with all %d plug-ins           %s\n' "${#plugins[@]}" "$all"
-printf '  the plug-ins add                   %s   (target under 2)\n' "$(awk -v a="$all" -v b="$empty" 'BEGIN { printf "%.3f", a - b }')"
-printf '  start-up to every window shown: empty bar %s ms, full bar %s ms (medians)\n' "$(m startup-empty)" "$(m startup-all)"
-echo "Share of each plug-in (all minus all-without-it, against the median of all):"
-for p in "${plugins[@]}"; do
-  [ -f "$out/cpu-without-$p" ] || continue
-  printf '  %-11s %7s\n' "$p" "$(awk -v a="$all" -v b="$(m "cpu-without-$p")" 'BEGIN { printf "%.3f", a - b }')"
-done
+if [ "$runs" -gt 0 ]; then
+  all=$(m cpu-all) empty=$(m cpu-empty)
+  echo
+  echo "Summary (medians of $runs runs; bar or program + wineserver, % of one core, $seconds s each):"
+  printf '  empty program, one 1-second timer  %s\n' "$(m cpu-timer-1000)"
+  [ -z "$floor" ] || printf '  empty program, one %s ms timer     %s\n' "$floor" "$(m "cpu-timer-$floor")"
+  printf '  empty bar                          %s\n' "$empty"
+  printf '  bar with all %d plug-ins           %s\n' "${#plugins[@]}" "$all"
+  printf '  the plug-ins add                   %s   (target under 2)\n' "$(awk -v a="$all" -v b="$empty" 'BEGIN { printf "%.3f", a - b }')"
+  printf '  start-up to every window shown: empty bar %s ms, full bar %s ms (medians)\n' "$(m startup-empty)" "$(m startup-all)"
+  echo "Share of each plug-in (all minus all-without-it, against the median of all):"
+  for p in "${plugins[@]}"; do
+    [ -f "$out/cpu-without-$p" ] || continue
+    printf '  %-11s %7s\n' "$p" "$(awk -v a="$all" -v b="$(m "cpu-without-$p")" 'BEGIN { printf "%.3f", a - b }')"
+  done
+fi
 echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
 INNER
 chmod +x "$inner"
 # shellcheck disable=SC2086
-scripts/wine-session --keeper "$bin/session_keeper.exe" -- "$inner" "$bin" "$seconds" "$runs" "$shares" "$cycles" "$settle" $plugins
+scripts/wine-session --keeper "$bin/session_keeper.exe" -- "$inner" "$bin" "$seconds" "$runs" "$shares" "$cycles" "$settle" "$loads" "$floor" $plugins
