@@ -63,6 +63,13 @@ class MixerMasterVolume : public MasterVolume {
 
 }  // namespace
 
-std::unique_ptr<MasterVolume> SystemMasterVolume() { return std::make_unique<MixerMasterVolume>(); }
+std::unique_ptr<MasterVolume> SystemMasterVolume() {
+  // The mixer's library stays loaded once the remote has used it: Wine's audio compression
+  // manager, loaded with it, leaves six registry keys open each time it is unloaded, which
+  // would be twelve handles lost at every close and reload of the remote.
+  HMODULE winmm = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_PIN, "winmm.dll", &winmm);
+  return std::make_unique<MixerMasterVolume>();
+}
 
 }  // namespace ampdeck
