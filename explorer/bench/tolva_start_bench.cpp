@@ -90,9 +90,18 @@ Seen Look(DWORD pid) {
   return seen;
 }
 
+BOOL CALLBACK CloseTop(HWND top, LPARAM pid) {
+  DWORD owner = 0;
+  GetWindowThreadProcessId(top, &owner);
+  if (owner == DWORD(pid) && IsWindowVisible(top)) PostMessageW(top, WM_CLOSE, 0, 0);
+  return TRUE;
+}
+
 // Starts `command`, waits until `done` holds for what its windows show, and ends the process.
-// Milliseconds from the start, or -1 when it did not happen within two minutes.
-double TimeRun(const std::wstring& command, const std::function<bool(const Seen&)>& done) {
+// Milliseconds from the start, or -1 when it did not happen within two minutes. Wine's explorer
+// is asked to close first: ended outright, it leaves its shell-windows server registered, and
+// the next explorer waits on the dead one.
+double TimeRun(const std::wstring& command, const std::function<bool(const Seen&)>& done, bool close_first = false) {
   STARTUPINFOW si{};
   si.cb = sizeof(si);
   si.dwFlags = STARTF_USESHOWWINDOW;
@@ -105,12 +114,24 @@ double TimeRun(const std::wstring& command, const std::function<bool(const Seen&
     return -1;
   }
   double took = -1;
+  Seen last;
   while (Ms(start, Now()) < 120000) {
-    if (done(Look(pi.dwProcessId))) {
+    last = Look(pi.dwProcessId);
+    if (done(last)) {
       took = Ms(start, Now());
       break;
     }
     if (WaitForSingleObject(pi.hProcess, 2) == WAIT_OBJECT_0) break;
+  }
+  if (took < 0) {
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(pi.hProcess, &code);
+    std::fwprintf(stderr, L"%ls: not there after %.0f ms (exit code %lx, shown %d, most items %d)\n", command.c_str(),
+                  Ms(start, Now()), code, int(last.main_shown), last.most_items);
+  }
+  if (close_first) {
+    EnumWindows(&CloseTop, LPARAM(pi.dwProcessId));
+    WaitForSingleObject(pi.hProcess, 10000);
   }
   TerminateProcess(pi.hProcess, 0);
   WaitForSingleObject(pi.hProcess, 30000);
@@ -164,25 +185,30 @@ int wmain(int argc, wchar_t** argv) {
 
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
-  const std::wstring folder = std::wstring(temp) + L"tolva-start-" + std::to_wstring(GetCurrentProcessId());
-  const std::wstring empty = folder + L"-empty";
-  CreateDirectoryW(folder.c_str(), nullptr);
-  CreateDirectoryW(empty.c_str(), nullptr);
-  MakeFiles(folder, files);
+  const std::wstring base = std::wstring(temp) + L"tolva-start-" + std::to_wstring(GetCurrentProcessId());
+  const std::wstring warm = base + L"-warm";
+  CreateDirectoryW(warm.c_str(), nullptr);
+  MakeFiles(warm, files);
   std::printf("load before: %s\n", LoadAverage().c_str());
 
   auto all_listed = [files](const Seen& s) { return s.most_items >= files; };
   auto shown = [](const Seen& s) { return s.main_shown; };
   // A first start of each program pays once for what the prefix caches (fonts, libraries,
   // registry); it is not counted.
-  TimeRun(tolva + L" " + Quoted(folder), all_listed);
+  TimeRun(tolva + L" " + Quoted(warm), all_listed);
   if (others) {
-    TimeRun(explorer + L" " + Quoted(folder), all_listed);
+    TimeRun(explorer + L" " + warm, all_listed, true);
     TimeRun(blank, shown);
   }
   std::vector<double> scan, tolva_folder, explorer_folder, tolva_shown, explorer_shown, blank_shown, tolva_desktop;
-  // Runs of the programs alternate, so a change in the machine's load falls on all of them.
+  // Runs of the programs alternate, so a change in the machine's load falls on all of them. Each
+  // run has folders of its own: Wine's explorer started again on a folder it has shown in this
+  // session hands it to the window it remembers and ends at once.
   for (int r = 0; r < runs; ++r) {
+    const std::wstring folder = base + L"-" + std::to_wstring(r), empty = folder + L"-empty";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    CreateDirectoryW(empty.c_str(), nullptr);
+    MakeFiles(folder, files);
     const Clock a = Now();
     int found = 0;
     WIN32_FIND_DATAW fd;
@@ -196,10 +222,18 @@ int wmain(int argc, wchar_t** argv) {
     scan.push_back(Ms(a, Now()));
     tolva_folder.push_back(TimeRun(tolva + L" " + Quoted(folder), all_listed));
     tolva_shown.push_back(TimeRun(tolva + L" " + Quoted(empty), shown));
-    if (!others) continue;
-    explorer_folder.push_back(TimeRun(explorer + L" " + Quoted(folder), all_listed));
-    explorer_shown.push_back(TimeRun(explorer + L" " + Quoted(empty), shown));
+    if (!others) {
+      RemoveFiles(folder, files);
+      RemoveDirectoryW(folder.c_str());
+      RemoveDirectoryW(empty.c_str());
+      continue;
+    }
+    explorer_folder.push_back(TimeRun(explorer + L" " + folder, all_listed, true));
+    explorer_shown.push_back(TimeRun(explorer + L" " + empty, shown, true));
     blank_shown.push_back(TimeRun(blank, shown));
+    RemoveFiles(folder, files);
+    RemoveDirectoryW(folder.c_str());
+    RemoveDirectoryW(empty.c_str());
   }
   // The desktop: the same files in the user's desktop folder, Tolva started without a folder.
   wchar_t desktop[MAX_PATH] = L"";
@@ -208,9 +242,8 @@ int wmain(int argc, wchar_t** argv) {
     for (int r = 0; r < runs; ++r) tolva_desktop.push_back(TimeRun(tolva, all_listed));
     RemoveFiles(desktop, files);
   }
-  RemoveFiles(folder, files);
-  RemoveDirectoryW(folder.c_str());
-  RemoveDirectoryW(empty.c_str());
+  RemoveFiles(warm, files);
+  RemoveDirectoryW(warm.c_str());
 
   std::printf("%d files, %d runs; medians (each run)\n", files, runs);
   Report("FindFirstFileEx pass", scan);
