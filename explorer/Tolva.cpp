@@ -25,10 +25,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int show) {
     form->QuitOnDestroy = true;
     const tolva::StartRequest start = tolva::ParseStartArguments(args);
     if (start.open_address) form->OpenAddress(start.address);
+    // Before showing, so that only this folder is read; one that cannot be read leaves the file
+    // view on its usual folder, which the show opens.
+    else if (!start.folder.empty()) form->nav.BrowsePath(start.folder);
     form->Show(show);
-    // After showing, which starts the file view on its usual folder; one that cannot be read
-    // leaves it there.
-    if (!start.open_address && !start.folder.empty()) form->nav.BrowsePath(start.folder);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
       TranslateMessage(&msg);

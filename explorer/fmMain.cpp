@@ -93,9 +93,6 @@ TfmMain::TfmMain(std::unique_ptr<TSettingsStore> store, web::TWebEngineFactory e
   HomePending = !IsWebView();
   // 14
   SetClassLongPtrW(hwnd(), GCL_STYLE, GetClassLongPtrW(hwnd(), GCL_STYLE) | 0x20000);
-
-  // The file view opens on the desktop.
-  nav.Browse(shell::DesktopPidl());
 }
 
 TfmMain::~TfmMain() {
@@ -113,6 +110,9 @@ TfmMain::~TfmMain() {
 
 void TfmMain::Show(int show_command) {
   const bool plain = show_command == SW_SHOWNORMAL || show_command == SW_SHOW || show_command == SW_SHOWDEFAULT;
+  // The file view opens on the desktop unless a folder was shown before: a start on a folder
+  // reads that folder alone, and its first screen is that folder's.
+  if (!nav.Current()) nav.Browse(shell::DesktopPidl());
   StepAsideFromTwin();
   ShowWindow(hwnd(), StartMaximized && plain ? SW_SHOWMAXIMIZED : show_command);
   UpdateWindow(hwnd());
