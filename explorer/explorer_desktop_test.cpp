@@ -14,24 +14,6 @@ namespace {
 
 using quarnel::testing::PumpUntil;
 
-// Names and kinds as the shell itself gives them for the desktop's children.
-std::vector<std::pair<std::wstring, bool>> ShellDesktopChildren() {
-  std::vector<std::pair<std::wstring, bool>> out;
-  shell::ComPtr<IShellFolder> sf = shell::DesktopFolder();
-  shell::ComPtr<IEnumIDList> items;
-  if (!sf || sf->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, items.put()) != S_OK) return out;
-  LPITEMIDLIST raw = nullptr;
-  while (items->Next(1, &raw, nullptr) == S_OK) {
-    shell::Pidl child(raw);
-    LPCITEMIDLIST id = child.get();
-    SFGAOF attrs = SFGAO_FOLDER | SFGAO_STREAM;
-    sf->GetAttributesOf(1, &id, &attrs);
-    out.emplace_back(shell::ChildName(sf.get(), id, SHGDN_INFOLDER), (attrs & SFGAO_FOLDER) && !(attrs & SFGAO_STREAM));
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 // Files placed in a desktop folder for one test, and removed afterwards whatever happens: the
 // desktop is shared by every test of the run.
 class DesktopFiles {
@@ -106,7 +88,7 @@ TEST_F(ExplorerTest, TheDesktopShowsItsFolderAsTheShellDoes) {
   }
   std::vector<std::pair<std::wstring, bool>> sorted = shown;
   std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(sorted, ShellDesktopChildren());
+  EXPECT_EQ(sorted, ShellChildrenOf(shell::DesktopFolder().get()));
   EXPECT_EQ(IndexOf(L"secret.txt"), -1);
   EXPECT_GE(IndexOf(L"to a"), 0) << "a shortcut shows without its extension";
 

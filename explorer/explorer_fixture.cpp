@@ -1,5 +1,7 @@
 #include "explorer_fixture.h"
 
+#include <algorithm>
+
 #include "testing/pump.h"
 #include "testing/settings.h"
 #include "web/test_engine.h"
@@ -118,6 +120,22 @@ void ExplorerTest::SelectOnly(std::initializer_list<int> items) {
   ListView_SetItemState(form_->lv2->hwnd(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
   for (int i : items) form_->lv2->Select(i, true);
   Settle();
+}
+
+std::vector<std::pair<std::wstring, bool>> ShellChildrenOf(IShellFolder* folder) {
+  std::vector<std::pair<std::wstring, bool>> out;
+  shell::ComPtr<IEnumIDList> items;
+  if (!folder || folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, items.put()) != S_OK) return out;
+  LPITEMIDLIST raw = nullptr;
+  while (items->Next(1, &raw, nullptr) == S_OK) {
+    shell::Pidl child(raw);
+    LPCITEMIDLIST id = child.get();
+    SFGAOF attrs = SFGAO_FOLDER | SFGAO_STREAM;
+    folder->GetAttributesOf(1, &id, &attrs);
+    out.emplace_back(shell::ChildName(folder, id, SHGDN_INFOLDER), (attrs & SFGAO_FOLDER) && !(attrs & SFGAO_STREAM));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 }  // namespace tolva::test

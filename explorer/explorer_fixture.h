@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fmMain.h"
 #include "testing/paths.h"
@@ -41,6 +43,10 @@ struct CleanTolvaStore {
 HWND TolvaWindowOf(DWORD pid, DWORD not_pid = 0);
 // The window below `top` (at any depth) with the control id `id`.
 HWND DescendantById(HWND top, int id);
+
+// Names and kinds (true for a folder) as the shell itself gives them for the children of
+// `folder`, sorted: what the list must show when it reads a folder its own way.
+std::vector<std::pair<std::wstring, bool>> ShellChildrenOf(IShellFolder* folder);
 
 // Captions of the visible entries of a menu item's pop-up as the system shows them.
 std::vector<std::wstring> BuiltCaptions(const TMenuItem& parent);

@@ -133,27 +133,6 @@ void CALLBACK CloseMessageBox(HWND, UINT, UINT_PTR id, DWORD) {
   PostMessageW(box, WM_COMMAND, IDOK, 0);
 }
 
-// Names and kinds as the shell itself gives them for the children of `folder`.
-std::vector<std::pair<std::wstring, bool>> ShellChildren(const std::wstring& folder) {
-  std::vector<std::pair<std::wstring, bool>> out;
-  shell::ComPtr<IShellFolder> sf = shell::BindFolder(shell::ParseAddress(folder));
-  shell::ComPtr<IEnumIDList> items;
-  if (!sf || sf->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, items.put()) != S_OK) return out;
-  LPITEMIDLIST raw = nullptr;
-  while (items->Next(1, &raw, nullptr) == S_OK) {
-    shell::Pidl child(raw);
-    LPCITEMIDLIST id = child.get();
-    SFGAOF attrs = SFGAO_FOLDER | SFGAO_STREAM;
-    sf->GetAttributesOf(1, &id, &attrs);
-    STRRET sr{};
-    wchar_t name[MAX_PATH] = L"";
-    if (SUCCEEDED(sf->GetDisplayNameOf(id, SHGDN_INFOLDER, &sr))) StrRetToBufW(&sr, id, name, MAX_PATH);
-    out.emplace_back(name, (attrs & SFGAO_FOLDER) && !(attrs & SFGAO_STREAM));
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 TEST_F(ExplorerTest, AFileSystemFolderListsWhatTheShellShows) {
   // Read straight from the directory, the list must still show the shell's names and kinds:
   // extensions as the shell shows them per type, folders with dots, no hidden files.
@@ -186,7 +165,7 @@ TEST_F(ExplorerTest, AFileSystemFolderListsWhatTheShellShows) {
   ASSERT_FALSE(shown.empty());
   EXPECT_TRUE(shown.front().second && shown.front().first == L"v1.2") << "folders come first";
   std::sort(shown.begin(), shown.end());
-  EXPECT_EQ(shown, ShellChildren(dir));
+  EXPECT_EQ(shown, ShellChildrenOf(shell::BindFolder(shell::ParseAddress(dir)).get()));
   EXPECT_EQ(IndexOf(L"hidden.txt"), -1);
 
   // Every item still reaches its own file through the shell.
