@@ -48,4 +48,11 @@ int WindowPixels::Count(COLORREF c, RECT area) const {
   return n;
 }
 
+std::vector<COLORREF> WindowPixels::Area(RECT area) const {
+  std::vector<COLORREF> out;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) out.push_back(At(x, y));
+  return out;
+}
+
 }  // namespace quarnel::testing

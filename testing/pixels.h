@@ -16,6 +16,8 @@ class WindowPixels {
   // How many pixels inside the rectangle have exactly this colour.
   int Count(COLORREF c, RECT area) const;
   int Count(COLORREF c) const { return Count(c, RECT{0, 0, width_, height_}); }
+  // The colours inside the rectangle, row by row: what two moments of a window can be compared by.
+  std::vector<COLORREF> Area(RECT area) const;
 
  private:
   int width_ = 0, height_ = 0;

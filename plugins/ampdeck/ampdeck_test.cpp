@@ -206,13 +206,7 @@ TEST_F(Deck, StreamsCannotBeSeekedAndLongTitlesStayWhole) {
 }
 
 // What the window shows of one area.
-std::vector<COLORREF> AreaShown(HWND w, const RECT& r) {
-  WindowPixels shown(w);
-  std::vector<COLORREF> pixels;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) pixels.push_back(shown.At(x, y));
-  return pixels;
-}
+std::vector<COLORREF> AreaShown(HWND w, const RECT& r) { return WindowPixels(w).Area(r); }
 
 // Each step of a long title is drawn straight onto the window: at every place it reaches, what
 // is shown must be what a full paint of that moment shows, scrolling round and bouncing alike.

@@ -156,13 +156,7 @@ int CALLBACK AddFace(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM nam
   return 1;
 }
 
-std::vector<DWORD> Snapshot(HWND w, RECT area) {
-  WindowPixels px(w);
-  std::vector<DWORD> bits;
-  for (int y = area.top; y < area.bottom; ++y)
-    for (int x = area.left; x < area.right; ++x) bits.push_back(px.At(x, y));
-  return bits;
-}
+std::vector<COLORREF> Snapshot(HWND w, RECT area) { return WindowPixels(w).Area(area); }
 
 TEST_F(Glyphpick, TheFontListHoldsTheInstalledFontsAndDrivesPreviewAndTable) {
   std::set<std::string> installed;

@@ -208,11 +208,8 @@ std::vector<COLORREF> RestingTitle(const std::string& title, int width) {
 }
 
 std::vector<COLORREF> TitleStrip(HWND w) {
-  WindowPixels shown(w);
-  std::vector<COLORREF> pixels;
-  for (int y = 0; y < 18; ++y)
-    for (int x = 0; x < shown.width(); ++x) pixels.push_back(shown.At(x, y));
-  return pixels;
+  const WindowPixels shown(w);
+  return shown.Area(RECT{0, 0, shown.width(), 18});
 }
 
 // Wherever the moving title rests, what is on screen must be exactly its text as drawn in
