@@ -247,9 +247,8 @@ void TMainWnd::DrawMarquee() {
   // The control paints in the window's coordinates.
   SetWindowOrgEx(marquee_dc_, b.left, b.top, nullptr);
   tracktitle.Paint(marquee_dc_);
-  HDC dc = GetDC(hwnd());
+  quarnel::win::ScreenDC dc(hwnd());
   BitBlt(dc, b.left, b.top, size.cx, size.cy, marquee_dc_, b.left, b.top, SRCCOPY);
-  ReleaseDC(hwnd(), dc);
 }
 
 void TMainWnd::ShowTime(long long elapsed, long long remaining) {

@@ -186,9 +186,8 @@ void TMainWnd::DrawTitleStrip() {
   quarnel::win::FillSolid(strip_dc_, strip, Color());
   for (TitleLabel* label : {&Label2, &Label1})
     if (label->IsVisible()) label->Paint(strip_dc_);
-  HDC dc = GetDC(hwnd());
+  quarnel::win::ScreenDC dc(hwnd());
   BitBlt(dc, 0, 0, W, kBevel.top, strip_dc_, 0, 0, SRCCOPY);
-  ReleaseDC(hwnd(), dc);
 }
 
 void TMainWnd::Timer1Timer() {
