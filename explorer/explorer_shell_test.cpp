@@ -32,6 +32,56 @@ HTREEITEM FindChild(HWND tree, HTREEITEM parent, const std::wstring& text) {
   return nullptr;
 }
 
+// Until the list first drops down it holds the way to the shown folder alone (reading the
+// desktop's folders and every drive costs a start-up dearly); dropped down, it gains them, and
+// keeps them for the browses after, with the shown folder still the chosen entry.
+TEST_F(ExplorerTest, TheAddressListGainsTheDrivesWhenItDropsDown) {
+  TfmMain& f = *form_;
+  const auto has_drive_z = [&] {
+    for (int i = 0; i < f.cb2->ItemCount(); ++i)
+      if (f.cb2->ItemText(i).find(L"Z:") != std::wstring::npos) return true;
+    return false;
+  };
+  const int path_length = int(shell::Ancestry(f.nav.Current()).size());
+  EXPECT_EQ(f.cb2->ItemCount(), path_length);
+  EXPECT_EQ(f.cb2->Selected(), path_length - 1);
+  EXPECT_FALSE(has_drive_z());
+
+  f.cb2->DropDown();
+  EXPECT_GT(f.cb2->ItemCount(), path_length);
+  EXPECT_TRUE(has_drive_z());
+  EXPECT_EQ(ComboShown(f), root_);
+  SendMessageW(f.cb2->hwnd(), CB_SHOWDROPDOWN, FALSE, 0);
+
+  f.lv2->Activate(IndexOf(L"alpha"));
+  Settle();
+  EXPECT_EQ(ComboShown(f), root_ + L"\\alpha");
+  EXPECT_TRUE(has_drive_z());
+  // The entry above the shown folder is its parent, drives listed or not.
+  const int up = f.cb2->Selected() - 1;
+  ASSERT_GE(up, 0);
+  EXPECT_EQ(f.cb2->ItemText(up), root_);
+}
+
+// A start shows the list first: while the followers are held, only the list moves; released,
+// the tree and the combo catch up with the last folder browsed.
+TEST_F(ExplorerTest, HeldFollowersCatchUpWithTheLastFolderOnRelease) {
+  TfmMain& f = *form_;
+  f.nav.HoldFollowers(true);
+  ASSERT_TRUE(f.nav.BrowsePath(root_ + L"\\beta"));
+  ASSERT_TRUE(f.nav.BrowsePath(root_ + L"\\alpha"));
+  EXPECT_EQ(ListFolder(), root_ + L"\\alpha");
+  EXPECT_EQ(TreeSelectionPath(f), root_);
+  EXPECT_EQ(ComboShown(f), root_);
+  f.nav.HoldFollowers(false);
+  EXPECT_EQ(TreeSelectionPath(f), root_ + L"\\alpha");
+  EXPECT_EQ(ComboShown(f), root_ + L"\\alpha");
+  // Released, a browse moves all three at once again.
+  ASSERT_TRUE(f.nav.BrowsePath(root_));
+  EXPECT_EQ(TreeSelectionPath(f), root_);
+  EXPECT_EQ(ComboShown(f), root_);
+}
+
 TEST_F(ExplorerTest, TreeListAndComboFollowAChoiceInAnyOfThem) {
   TfmMain& f = *form_;
   EXPECT_EQ(TreeSelectionPath(f), root_);

@@ -24,6 +24,8 @@ constexpr int kSplitter = 4;
 constexpr int kAnimationWidth = 18, kAnimationHeight = 19;
 constexpr int kStatusHeight = 24;
 constexpr wchar_t kClass[] = L"TfmMain";
+// Releases the tree and the combo after the first paint of a start.
+constexpr UINT kFollowersMessage = WM_APP + 1;
 constexpr UINT kMenuSpacerId = 300, kMenuAnimationId = 301;
 
 HWND Child(const wchar_t* cls, const wchar_t* text, DWORD style, HWND parent, UINT id, DWORD ex = 0) {
@@ -47,6 +49,7 @@ TfmMain::TfmMain(std::unique_ptr<TSettingsStore> store, web::TWebEngineFactory e
                                             ICC_ANIMATE_CLASS | ICC_PROGRESS_CLASS | ICC_TAB_CLASSES};
   InitCommonControlsEx(&icc);
   fmMain = this;
+  nav.HoldFollowers(true);
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);
   ProgramFile = self;
@@ -116,6 +119,9 @@ void TfmMain::Show(int show_command) {
   StepAsideFromTwin();
   ShowWindow(hwnd(), StartMaximized && plain ? SW_SHOWMAXIMIZED : show_command);
   UpdateWindow(hwnd());
+  // Posted, so that the painted window answers what is already waiting before the tree and
+  // the combo catch up with the folder.
+  PostMessageW(hwnd(), kFollowersMessage, 0, 0);
 }
 
 void TfmMain::CreateControls() {
@@ -612,6 +618,9 @@ LRESULT TfmMain::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_SIZE:
       OnSize();
+      return 0;
+    case kFollowersMessage:
+      nav.HoldFollowers(false);
       return 0;
     case WM_SHOWWINDOW:
       OnShowWindow(wp != 0);

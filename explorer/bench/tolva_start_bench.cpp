@@ -57,6 +57,9 @@ std::wstring ProgramFolder() {
 // What the windows of one process show right now.
 struct Seen {
   DWORD pid = 0;
+  // Counting asks the list views by message, which waits while the program is busy; "shown"
+  // asks nothing of the program.
+  bool count = true;
   bool main_shown = false;
   int most_items = -1;
 };
@@ -79,13 +82,14 @@ BOOL CALLBACK LookAtTop(HWND top, LPARAM lp) {
   if (pid != seen.pid) return TRUE;
   const LONG_PTR style = GetWindowLongPtrW(top, GWL_STYLE);
   if (IsWindowVisible(top) && !GetWindow(top, GW_OWNER) && (style & WS_CAPTION) == WS_CAPTION) seen.main_shown = true;
-  EnumChildWindows(top, &CountItems, lp);
+  if (seen.count) EnumChildWindows(top, &CountItems, lp);
   return TRUE;
 }
 
-Seen Look(DWORD pid) {
+Seen Look(DWORD pid, bool count) {
   Seen seen;
   seen.pid = pid;
+  seen.count = count;
   EnumWindows(&LookAtTop, reinterpret_cast<LPARAM>(&seen));
   return seen;
 }
@@ -101,7 +105,8 @@ BOOL CALLBACK CloseTop(HWND top, LPARAM pid) {
 // Milliseconds from the start, or -1 when it did not happen within two minutes. Wine's explorer
 // is asked to close first: ended outright, it leaves its shell-windows server registered, and
 // the next explorer waits on the dead one.
-double TimeRun(const std::wstring& command, const std::function<bool(const Seen&)>& done, bool close_first = false) {
+double TimeRun(const std::wstring& command, const std::function<bool(const Seen&)>& done, bool close_first = false,
+               bool count = true) {
   STARTUPINFOW si{};
   si.cb = sizeof(si);
   si.dwFlags = STARTF_USESHOWWINDOW;
@@ -116,7 +121,7 @@ double TimeRun(const std::wstring& command, const std::function<bool(const Seen&
   double took = -1;
   Seen last;
   while (Ms(start, Now()) < 120000) {
-    last = Look(pi.dwProcessId);
+    last = Look(pi.dwProcessId, count);
     if (done(last)) {
       took = Ms(start, Now());
       break;
@@ -221,7 +226,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     scan.push_back(Ms(a, Now()));
     tolva_folder.push_back(TimeRun(tolva + L" " + Quoted(folder), all_listed));
-    tolva_shown.push_back(TimeRun(tolva + L" " + Quoted(empty), shown));
+    tolva_shown.push_back(TimeRun(tolva + L" " + Quoted(empty), shown, false, false));
     if (!others) {
       RemoveFiles(folder, files);
       RemoveDirectoryW(folder.c_str());
@@ -229,8 +234,8 @@ int wmain(int argc, wchar_t** argv) {
       continue;
     }
     explorer_folder.push_back(TimeRun(explorer + L" " + folder, all_listed, true));
-    explorer_shown.push_back(TimeRun(explorer + L" " + empty, shown, true));
-    blank_shown.push_back(TimeRun(blank, shown));
+    explorer_shown.push_back(TimeRun(explorer + L" " + empty, shown, true, false));
+    blank_shown.push_back(TimeRun(blank, shown, false, false));
     RemoveFiles(folder, files);
     RemoveDirectoryW(folder.c_str());
     RemoveDirectoryW(empty.c_str());

@@ -23,18 +23,40 @@ TPTShellCombo::~TPTShellCombo() {
   if (IsCreated()) DestroyWindow(hwnd());
 }
 
-void TPTShellCombo::Add(const Pidl& pidl, int indent) {
-  std::wstring text = pidl.IsDesktop() ? DisplayName(pidl) : FileSystemPath(pidl);
-  if (text.empty() || indent <= 2) text = DisplayName(pidl, pidl.IsDesktop() ? SHGDN_NORMAL : SHGDN_INFOLDER);
+TPTShellCombo::Row TPTShellCombo::MakeRow(const Pidl& pidl, int indent) {
+  Row row;
+  row.text = pidl.IsDesktop() ? DisplayName(pidl) : FileSystemPath(pidl);
+  if (row.text.empty() || indent <= 2) row.text = DisplayName(pidl, pidl.IsDesktop() ? SHGDN_NORMAL : SHGDN_INFOLDER);
+  row.icon = IconIndex(pidl, true);
+  row.indent = indent;
+  row.pidl = pidl;
+  return row;
+}
+
+void TPTShellCombo::Add(const Row& row) {
   COMBOBOXEXITEMW item{};
   item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE | CBEIF_INDENT | CBEIF_LPARAM;
   item.iItem = -1;
+  std::wstring text = row.text;
   item.pszText = text.data();
-  item.iImage = item.iSelectedImage = IconIndex(pidl, true);
-  item.iIndent = indent;
+  item.iImage = item.iSelectedImage = row.icon;
+  item.iIndent = row.indent;
   item.lParam = LPARAM(entries_.size());
-  entries_.push_back(pidl);
+  entries_.push_back(row.pidl);
   SendMessageW(hwnd(), CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+void TPTShellCombo::ReadTops() {
+  tops_.clear();
+  Pidl drives;
+  SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, drives.put());
+  for (const SubFolder& entry : SubFolders(DesktopPidl())) {
+    Top top{MakeRow(entry.absolute, 1), {}};
+    if (drives && SamePidl(entry.absolute, drives))
+      for (const SubFolder& drive : SubFolders(entry.absolute)) top.drives.push_back(MakeRow(drive.absolute, 2));
+    tops_.push_back(std::move(top));
+  }
+  tops_read_ = true;
 }
 
 void TPTShellCombo::ShowFolder(const Pidl& folder) {
@@ -42,30 +64,34 @@ void TPTShellCombo::ShowFolder(const Pidl& folder) {
   SendMessageW(hwnd(), CB_RESETCONTENT, 0, 0);
   entries_.clear();
   const std::vector<Pidl> chain = Ancestry(folder);
+  const auto last = [&] { return int(entries_.size()) - 1; };
+  // The rest of the way down, from the given depth.
+  const auto add_path = [&](std::size_t from) {
+    for (std::size_t depth = from; depth < chain.size(); ++depth) Add(MakeRow(chain[depth], int(depth)));
+  };
+  Add(MakeRow(chain.front(), 0));
   int current = 0;
-  Pidl drives;
-  SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, drives.put());
+  if (!tops_read_) {
+    add_path(1);
+    current = last();
+  }
   // The desktop, its folders, the drives, and the way down to the shown folder: the items an
   // address bar lists.
-  Add(chain.front(), 0);
-  for (const SubFolder& entry : SubFolders(chain.front())) {
-    const Pidl& top = entry.absolute;
-    Add(top, 1);
-    const bool on_path = chain.size() > 1 && SamePidl(top, chain[1]);
-    if (on_path && chain.size() == 2) current = int(entries_.size()) - 1;
-    std::vector<Pidl> second;
-    if (drives && SamePidl(top, drives))
-      for (SubFolder& drive : SubFolders(top)) second.push_back(std::move(drive.absolute));
-    else if (on_path && chain.size() > 2)
-      second.push_back(chain[2]);
-    for (const Pidl& sub : second) {
-      Add(sub, 2);
-      if (!on_path || chain.size() < 3 || !SamePidl(sub, chain[2])) continue;
-      if (chain.size() == 3) current = int(entries_.size()) - 1;
-      for (std::size_t depth = 3; depth < chain.size(); ++depth) {
-        Add(chain[depth], int(depth));
-        if (depth + 1 == chain.size()) current = int(entries_.size()) - 1;
+  for (const Top& top : tops_) {
+    Add(top.row);
+    const bool on_path = chain.size() > 1 && SamePidl(top.row.pidl, chain[1]);
+    if (on_path && chain.size() == 2) current = last();
+    for (const Row& drive : top.drives) {
+      Add(drive);
+      if (on_path && chain.size() > 2 && SamePidl(drive.pidl, chain[2])) {
+        if (chain.size() == 3) current = last();
+        add_path(3);
+        if (chain.size() > 3) current = last();
       }
+    }
+    if (on_path && chain.size() > 2 && top.drives.empty()) {
+      add_path(2);
+      current = last();
     }
   }
   SendMessageW(hwnd(), CB_SETCURSEL, current, 0);
@@ -110,7 +136,13 @@ int TPTShellCombo::Selected() const { return int(SendMessageW(hwnd(), CB_GETCURS
 void TPTShellCombo::DropDown() { SendMessageW(hwnd(), CB_SHOWDROPDOWN, TRUE, 0); }
 
 bool TPTShellCombo::OnCommandReflect(UINT code, LRESULT&) {
-  if (code != CBN_SELENDOK || filling_) return false;
+  if (filling_) return false;
+  if (code == CBN_DROPDOWN) {
+    ReadTops();
+    if (nav_.Current()) ShowFolder(nav_.Current());
+    return true;
+  }
+  if (code != CBN_SELENDOK) return false;
   OnSelEndOk();
   return true;
 }

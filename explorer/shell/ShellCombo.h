@@ -1,6 +1,8 @@
 #pragma once
 // The address combo: the desktop, its folders, the drives and the path down to the shown folder,
-// each with its icon; a typed address is opened with Enter.
+// each with its icon; a typed address is opened with Enter. The desktop's folders and the drives
+// are read when the list drops down (drives come and go) and kept for the browses in between;
+// until the first drop-down the list holds the path alone, which is all a start shows.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -41,14 +43,29 @@ class TPTShellCombo : public quarnel::win::Window {
    private:
     TPTShellCombo& combo_;
   };
+  struct Row {
+    Pidl pidl;
+    std::wstring text;
+    int icon = 0;
+    int indent = 0;
+  };
+  // A folder of the desktop with, for My Computer, its drives.
+  struct Top {
+    Row row;
+    std::vector<Row> drives;
+  };
   void OnSelEndOk();
-  void Add(const Pidl& pidl, int indent);
+  static Row MakeRow(const Pidl& pidl, int indent);
+  void Add(const Row& row);
+  void ReadTops();
   // Browses to the entry picked from the list once the combo has finished with it.
   void BrowseLater();
 
   TAddressEdit edit_{*this};
   TShellNavigation& nav_;
   std::vector<Pidl> entries_;
+  std::vector<Top> tops_;
+  bool tops_read_ = false;
   bool filling_ = false;
   Pidl pending_;
 };

@@ -12,11 +12,28 @@ bool TShellNavigation::Browse(const Pidl& folder) {
   busy_ = true;
   current_ = folder;
   if (list_) list_->ShowFolder(folder);
-  if (tree_) tree_->SelectFolder(folder);
-  if (combo_) combo_->ShowFolder(folder);
+  if (held_)
+    behind_ = true;
+  else
+    Follow(folder);
   busy_ = false;
   if (on_folder_changed) on_folder_changed();
   return true;
+}
+
+void TShellNavigation::Follow(const Pidl& folder) {
+  if (tree_) tree_->SelectFolder(folder);
+  if (combo_) combo_->ShowFolder(folder);
+}
+
+void TShellNavigation::HoldFollowers(bool hold) {
+  held_ = hold;
+  if (hold || !behind_ || busy_) return;
+  behind_ = false;
+  if (!current_) return;
+  busy_ = true;
+  Follow(current_);
+  busy_ = false;
 }
 
 bool TShellNavigation::Vanished(const Pidl& nearest) {

@@ -26,13 +26,21 @@ class TShellNavigation {
   bool Up();
   const Pidl& Current() const { return current_; }
   std::function<void()> on_folder_changed;
+  // While held, a browse shows the folder in the list alone; on release the tree and the combo
+  // catch up. A start holds them until its window has been painted: the list is what a user
+  // waits for, and the tree's walk down to the folder and the combo's path come right after.
+  void HoldFollowers(bool hold);
 
  private:
   TPTShellTree* tree_ = nullptr;
   TPTShellList* list_ = nullptr;
   TPTShellCombo* combo_ = nullptr;
+  void Follow(const Pidl& folder);
+
   Pidl current_;
   bool busy_ = false;
+  bool held_ = false;
+  bool behind_ = false;
 };
 
 }  // namespace tolva::shell
