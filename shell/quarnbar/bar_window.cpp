@@ -1,5 +1,7 @@
 #include "bar_window.h"
 
+#include <shellapi.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -15,6 +17,8 @@ namespace {
 
 // Posted to the bar to take a slot away once the slot's own menu has returned.
 constexpr UINT kRemoveSlotMessage = WM_APP + 1;
+// The system's notes to the desktop toolbar (another toolbar came or went, the screen changed).
+constexpr UINT kAppBarMessage = WM_APP + 2;
 
 void LogError(const std::string& text) { SendDebugMessage(kDebugName, text.c_str(), 2); }
 
@@ -79,16 +83,52 @@ TQuarnBar::TQuarnBar(Edge edge)
   menu_.AddSeparator();
   menu_.Add("Exit", [this] { PostMessageA(hwnd(), WM_CLOSE, 0, 0); });
   SetPopupMenu(&menu_);
+  APPBARDATA bar{};
+  bar.cbSize = sizeof(bar);
+  bar.hWnd = hwnd();
+  bar.uCallbackMessage = kAppBarMessage;
+  appbar_ = SHAppBarMessage(ABM_NEW, &bar) != 0;
+  if (!appbar_) LogError("The bar could not register as a desktop toolbar; maximised windows may cover it");
   PlaceOnScreen();
   ShowWindow(hwnd(), SW_SHOWNOACTIVATE);
 }
 
-TQuarnBar::~TQuarnBar() { CloseAll(); }
+TQuarnBar::~TQuarnBar() {
+  CloseAll();
+  LeaveAppBarList();
+}
 
 void TQuarnBar::PlaceOnScreen() {
-  int width = GetSystemMetrics(SM_CXSCREEN);
-  int y = edge_ == Edge::Top ? 0 : GetSystemMetrics(SM_CYSCREEN) - kBarHeight;
-  SetWindowPos(hwnd(), HWND_TOPMOST, 0, y, width, kBarHeight, SWP_NOACTIVATE);
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  RECT place{0, edge_ == Edge::Top ? 0 : height - kBarHeight, width, 0};
+  place.bottom = place.top + kBarHeight;
+  if (appbar_) {
+    // The system moves the strip clear of toolbars already on the edge; the bar keeps its
+    // height from the edge it was given.
+    APPBARDATA bar{};
+    bar.cbSize = sizeof(bar);
+    bar.hWnd = hwnd();
+    bar.uEdge = edge_ == Edge::Top ? ABE_TOP : ABE_BOTTOM;
+    bar.rc = place;
+    SHAppBarMessage(ABM_QUERYPOS, &bar);
+    if (edge_ == Edge::Top)
+      bar.rc.bottom = bar.rc.top + kBarHeight;
+    else
+      bar.rc.top = bar.rc.bottom - kBarHeight;
+    SHAppBarMessage(ABM_SETPOS, &bar);
+    place = bar.rc;
+  }
+  SetWindowPos(hwnd(), HWND_TOPMOST, place.left, place.top, place.right - place.left, place.bottom - place.top,
+               SWP_NOACTIVATE);
+}
+
+void TQuarnBar::LeaveAppBarList() {
+  if (!appbar_) return;
+  appbar_ = false;
+  APPBARDATA bar{};
+  bar.cbSize = sizeof(bar);
+  bar.hWnd = hwnd();
+  SHAppBarMessage(ABM_REMOVE, &bar);
 }
 
 bool TQuarnBar::AddPlugin(const std::string& path) {
@@ -238,6 +278,18 @@ LRESULT TQuarnBar::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DISPLAYCHANGE:
       PlaceOnScreen();
       break;
+    case kAppBarMessage:
+      if (wp == ABN_POSCHANGED) PlaceOnScreen();
+      return 0;
+    case WM_ACTIVATE:
+    case WM_WINDOWPOSCHANGED:
+      if (appbar_) {
+        APPBARDATA bar{};
+        bar.cbSize = sizeof(bar);
+        bar.hWnd = hwnd();
+        SHAppBarMessage(msg == WM_ACTIVATE ? ABM_ACTIVATE : ABM_WINDOWPOSCHANGED, &bar);
+      }
+      break;
     case WM_CLOSE:
       CloseAll();
       DestroyWindow(hwnd());
@@ -246,6 +298,7 @@ LRESULT TQuarnBar::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (wp) CloseAll();
       return 0;
     case WM_DESTROY:
+      LeaveAppBarList();
       if (quit_on_destroy) PostQuitMessage(0);
       break;
   }

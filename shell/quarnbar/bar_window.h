@@ -1,5 +1,7 @@
 #pragma once
-// The bar: a top-most strip along one screen edge holding one slot per plug-in.
+// The bar: a top-most strip along one screen edge holding one slot per plug-in. It registers as
+// an application desktop toolbar on its edge, so the system keeps the strip out of the work
+// area (maximised windows stop at it), and gives the edge back when its window goes.
 #include <windows.h>
 
 #include <memory>
@@ -44,6 +46,7 @@ class TQuarnBar : public win::Form {
 
  private:
   void PlaceOnScreen();
+  void LeaveAppBarList();
   void ApplyScheme();
   void RemoveSlot(HWND slot);
   void EditColorScheme();
@@ -54,6 +57,7 @@ class TQuarnBar : public win::Form {
   std::vector<std::unique_ptr<TBarSlot>> slots_;
   win::PopupMenu menu_;
   UINT update_message_;
+  bool appbar_ = false;
 };
 
 // The libraries the bar loads: the names in `list_file` resolved against the bar's folder, or,

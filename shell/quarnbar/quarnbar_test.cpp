@@ -1,11 +1,13 @@
 // quarnbar.exe as the user runs it (a real process with a list file), and its parts in process:
 // the slot menu, the colour scheme store, the list file and the export reader.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -349,6 +351,46 @@ TEST(BarEdge, SitsAlongTheChosenScreenEdgeAcrossTheWholeWidth) {
     GetWindowRect(bar.hwnd(), &r);
     EXPECT_EQ(Edges(r), (std::vector<LONG>{0, c.top, GetSystemMetrics(SM_CXSCREEN), c.top + kBarHeight}));
     EXPECT_TRUE(IsWindowVisible(bar.hwnd()));
+  }
+}
+
+// The bar is on the system's list of desktop toolbars: a toolbar that comes after it and asks
+// for the same edge is placed clear of it while the bar lives, and gets the edge itself once the
+// bar is gone.
+TEST(BarEdge, HoldsItsEdgeAsADesktopToolbarUntilItGoes) {
+  const int height = GetSystemMetrics(SM_CYSCREEN), width = GetSystemMetrics(SM_CXSCREEN);
+  const struct {
+    Edge edge;
+    UINT abe;
+    std::vector<LONG> held, free;  // top and bottom of the later toolbar's place
+  } cases[] = {
+      {Edge::Top, ABE_TOP, {kBarHeight, 30}, {0, 30}},
+      {Edge::Bottom, ABE_BOTTOM, {height - 30, height - kBarHeight}, {height - 30, height}},
+  };
+  for (const auto& c : cases) {
+    auto bar = std::make_unique<TQuarnBar>(c.edge);
+    RECT r;
+    GetWindowRect(bar->hwnd(), &r);
+    EXPECT_EQ(r.top, c.edge == Edge::Top ? 0 : height - kBarHeight);
+
+    HWND other = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "other toolbar", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                 nullptr, nullptr, nullptr);
+    APPBARDATA data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = other;
+    data.uCallbackMessage = WM_APP;
+    ASSERT_TRUE(SHAppBarMessage(ABM_NEW, &data));
+    data.uEdge = c.abe;
+    const auto ask = [&] {
+      data.rc = c.edge == Edge::Top ? RECT{0, 0, width, 30} : RECT{0, height - 30, width, height};
+      SHAppBarMessage(ABM_QUERYPOS, &data);
+      return std::vector<LONG>{data.rc.top, data.rc.bottom};
+    };
+    EXPECT_EQ(ask(), c.held);
+    bar.reset();
+    EXPECT_EQ(ask(), c.free);
+    SHAppBarMessage(ABM_REMOVE, &data);
+    DestroyWindow(other);
   }
 }
 
