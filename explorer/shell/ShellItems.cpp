@@ -219,4 +219,14 @@ bool InvokeVerb(HWND owner, const Pidl& folder, const std::vector<Pidl>& childre
   return ok;
 }
 
+HeldDrawing::HeldDrawing(HWND control, int& depth) : control_(control), depth_(depth) {
+  if (depth_++ == 0) SendMessageW(control_, WM_SETREDRAW, FALSE, 0);
+}
+
+HeldDrawing::~HeldDrawing() {
+  if (--depth_ > 0) return;
+  SendMessageW(control_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(control_, nullptr, TRUE);
+}
+
 }  // namespace tolva::shell

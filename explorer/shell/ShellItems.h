@@ -83,4 +83,19 @@ bool InvokeVerb(HWND owner, const Pidl& folder, const std::vector<Pidl>& childre
 // command. Answers whether the menu could be shown.
 bool ShowContextMenu(HWND owner, const Pidl& folder, const std::vector<Pidl>& children, POINT at);
 
+// A shell control's drawing held off while it changes in bulk, then one repaint: with drawing on,
+// a list or tree control redraws and re-measures its scroll bars at every item it adds, moves or
+// opens. Holds nest on the same counter (a change of size can arrive during another change).
+class HeldDrawing {
+ public:
+  HeldDrawing(HWND control, int& depth);
+  ~HeldDrawing();
+  HeldDrawing(const HeldDrawing&) = delete;
+  HeldDrawing& operator=(const HeldDrawing&) = delete;
+
+ private:
+  HWND control_;
+  int& depth_;
+};
+
 }  // namespace tolva::shell

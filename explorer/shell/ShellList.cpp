@@ -58,19 +58,6 @@ TPTShellList::TPTShellList(HWND parent, UINT id, TShellNavigation& nav) : nav_(n
   SetTimer(hwnd(), kWatchTimer, kWatchMs, nullptr);
 }
 
-// Icon views place every item again when the count, the style or the size changes; with drawing
-// on, the control invalidates each item as it moves it, seconds for a large folder. Holds nest:
-// a change of size can arrive while the style changes.
-TPTShellList::HeldDrawing::HeldDrawing(TPTShellList& list) : list_(list) {
-  if (list_.drawing_held_++ == 0) SendMessageW(list_.hwnd(), WM_SETREDRAW, FALSE, 0);
-}
-
-TPTShellList::HeldDrawing::~HeldDrawing() {
-  if (--list_.drawing_held_ > 0) return;
-  SendMessageW(list_.hwnd(), WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(list_.hwnd(), nullptr, TRUE);
-}
-
 TPTShellList::~TPTShellList() {
   StopWatching();
   if (IsCreated()) KillTimer(hwnd(), kWatchTimer);

@@ -89,15 +89,10 @@ class TPTShellList : public quarnel::win::Window {
     std::wstring size, type, modified;
     bool Customised() const { return folder && MarkedCustomised(attributes); }
   };
-  class HeldDrawing {
-   public:
-    explicit HeldDrawing(TPTShellList& list);
-    ~HeldDrawing();
-    HeldDrawing(const HeldDrawing&) = delete;
-    HeldDrawing& operator=(const HeldDrawing&) = delete;
-
-   private:
-    TPTShellList& list_;
+  // Icon views place every item again when the count, the style or the size changes; with
+  // drawing on, the control invalidates each item as it moves it, seconds for a large folder.
+  struct HeldDrawing : shell::HeldDrawing {
+    explicit HeldDrawing(TPTShellList& list) : shell::HeldDrawing(list.hwnd(), list.drawing_held_) {}
   };
   void Read(const std::vector<std::wstring>& keep_selected);
   void SortItems();

@@ -58,10 +58,11 @@ void TPTShellTree::FillChildren(HTREEITEM node) {
   Pidl* folder = NodePidl(hwnd(), node);
   if (!folder) return;
   std::vector<SubFolder> subs = SubFolders(*folder, hwnd());
-  // One redraw for the lot instead of one per node.
-  SendMessageW(hwnd(), WM_SETREDRAW, FALSE, 0);
-  for (SubFolder& sub : subs) AddNode(node, sub.absolute, std::move(sub.name), sub.in_plain_folder);
-  SendMessageW(hwnd(), WM_SETREDRAW, TRUE, 0);
+  {
+    // One redraw for the lot instead of one per node.
+    HeldDrawing hold(hwnd(), drawing_held_);
+    for (SubFolder& sub : subs) AddNode(node, sub.absolute, std::move(sub.name), sub.in_plain_folder);
+  }
   if (subs.empty()) {
     TVITEMW item{};
     item.mask = TVIF_CHILDREN | TVIF_HANDLE;
@@ -99,6 +100,9 @@ void TPTShellTree::Refresh() {
 
 void TPTShellTree::SelectFolder(const Pidl& folder) {
   std::vector<Pidl> chain = Ancestry(folder);
+  // Opening each level and scrolling to the folder with drawing on redraws the tree and its
+  // scroll bars at every step.
+  HeldDrawing hold(hwnd(), drawing_held_);
   HTREEITEM node = TreeView_GetRoot(hwnd());
   for (std::size_t depth = 1; node && depth < chain.size(); ++depth) {
     FillChildren(node);

@@ -53,6 +53,7 @@ class TPTShellTree : public quarnel::win::Window {
 
   TShellNavigation& nav_;
   bool selecting_ = false;
+  int drawing_held_ = 0;
   std::vector<HTREEITEM> pending_refresh_;
   Pidl pending_current_;
 };
