@@ -50,6 +50,7 @@ TfmMain::TfmMain(std::unique_ptr<TSettingsStore> store, web::TWebEngineFactory e
   InitCommonControlsEx(&icc);
   fmMain = this;
   nav.HoldFollowers(true);
+  layout_held_ = true;
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);
   ProgramFile = self;
@@ -96,6 +97,9 @@ TfmMain::TfmMain(std::unique_ptr<TSettingsStore> store, web::TWebEngineFactory e
   HomePending = !IsWebView();
   // 14
   SetClassLongPtrW(hwnd(), GCL_STYLE, GetClassLongPtrW(hwnd(), GCL_STYLE) | 0x20000);
+  layout_held_ = false;
+  Layout();
+  LayoutPanes();
 }
 
 TfmMain::~TfmMain() {
@@ -347,8 +351,9 @@ void TfmMain::CreatePanes() {
 }
 
 void TfmMain::Layout() {
-  // The bars report height changes while they are being built, before the panes exist.
-  if (!dcMain || !lv2 || !tv2 || !dcWeb) return;
+  // The bars report height changes while they are being built, before the panes exist; the
+  // window's build lays out once, at its end, not at each stored choice it applies.
+  if (!dcMain || !lv2 || !tv2 || !dcWeb || layout_held_) return;
   RECT r;
   GetClientRect(hwnd(), &r);
   SendMessageW(CoolBar, WM_SIZE, 0, 0);
@@ -367,6 +372,7 @@ void TfmMain::Layout() {
 }
 
 void TfmMain::LayoutPanes() {
+  if (layout_held_) return;
   RECT r;
   GetClientRect(dcMain->hwnd(), &r);
   int x = 0;

@@ -191,6 +191,8 @@ class TfmMain : public quarnel::win::Window {
   HWND menu_bar_return_{};
   std::optional<std::wstring> text_before_menu_;
 
+  // Set while the window is being built: its layout is done once, at the end.
+  bool layout_held_ = false;
   bool ApplyingLayout = false, SelectionBusy = false, IsPreviewable = false, UrlTyped = false,
        ScriptNavigation = false, ClosingTab = false;
   std::wstring PrivateFavoritesFolder, FavoritesFolder, JumpBackAddress, DefaultHome, MozillaHomeAddress;
