@@ -37,6 +37,9 @@ function(quarnel_ship target)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/version.rc.in ${CMAKE_BINARY_DIR}/version/${target}.rc @ONLY)
   target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/version/${target}.rc
                                    ${CMAKE_SOURCE_DIR}/framework/core/terminate_handler.cpp)
+  if(type STREQUAL "SHARED_LIBRARY")
+    quarnel_unloadable(${target})
+  endif()
 
   if(ARG_STAND_IN)
     set(component standins)
@@ -46,6 +49,12 @@ function(quarnel_ship target)
   # Import libraries are not what users get; they go to a component nothing installs.
   install(TARGETS ${target} RUNTIME DESTINATION . COMPONENT ${component}
                             ARCHIVE DESTINATION implib COMPONENT implib)
+endfunction()
+
+# A DLL that may be freed while its host runs on: what its static runtimes keep for the host's
+# thread goes with it (framework/core/library_unload.cpp).
+function(quarnel_unloadable target)
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/framework/core/library_unload.cpp)
 endfunction()
 
 # Sources whose loops carry the time (pixel kernels, codecs) are built for speed in a size build.

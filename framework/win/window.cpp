@@ -2,7 +2,6 @@
 
 #include <mutex>
 #include <set>
-#include <shared_mutex>
 #include <unordered_map>
 
 #include "win/dialog_keys.h"
@@ -26,9 +25,11 @@ std::set<std::wstring>& RegisteredClasses() {
 
 // Every live object of this module by its handle. Messages arrive on the window's own thread,
 // but objects may be made and dropped on others, so the table is locked (a shared read costs
-// nanoseconds; a window property costs a server round trip under Wine).
+// nanoseconds; a window property costs a server round trip under Wine). The lock is the
+// system's slim one: it holds no kernel object, so a plug-in freed and loaded again leaves
+// nothing behind in the bar, as the thread runtime's reader-writer lock did.
 struct Objects {
-  std::shared_mutex lock;
+  SRWLOCK lock = SRWLOCK_INIT;
   std::unordered_map<HWND, Window*> by_handle;
 };
 Objects& Table() {
@@ -36,17 +37,21 @@ Objects& Table() {
   return table;
 }
 void Remember(HWND hwnd, Window* w) {
-  std::unique_lock hold(Table().lock);
+  AcquireSRWLockExclusive(&Table().lock);
   Table().by_handle[hwnd] = w;
+  ReleaseSRWLockExclusive(&Table().lock);
 }
 void ForgetHandle(HWND hwnd) {
-  std::unique_lock hold(Table().lock);
+  AcquireSRWLockExclusive(&Table().lock);
   Table().by_handle.erase(hwnd);
+  ReleaseSRWLockExclusive(&Table().lock);
 }
 Window* Lookup(HWND hwnd) {
-  std::shared_lock hold(Table().lock);
+  AcquireSRWLockShared(&Table().lock);
   auto it = Table().by_handle.find(hwnd);
-  return it == Table().by_handle.end() ? nullptr : it->second;
+  Window* found = it == Table().by_handle.end() ? nullptr : it->second;
+  ReleaseSRWLockShared(&Table().lock);
+  return found;
 }
 
 // Classes are registered against the module that holds this code, so two plug-in libraries

@@ -18,6 +18,7 @@
 #include "testing/debug_log.h"
 #include "testing/dialog_answerer.h"
 #include "testing/fake_slot.h"
+#include "testing/handles.h"
 #include "testing/paths.h"
 #include "testing/pixels.h"
 #include "testing/plugin_library.h"
@@ -550,8 +551,7 @@ TEST_F(Loupex, CloseModuleFreesEverythingEveryTime) {
   for (int i = 0; i < 5; ++i) SaveSettingA("loupex", keys[i], texts[i]);
   lib.CloseModule();
   const int windows_before = ThreadWindowCount();
-  DWORD handles_before = 0, handles_after = 0;
-  GetProcessHandleCount(GetCurrentProcess(), &handles_before);
+  const int handles_before = quarnel::testing::OwnHandleCount();
   for (int cycle = 0; cycle < 20; ++cycle) {
     tile = lib.StartModuleEx(slot.hwnd());
     ASSERT_TRUE(tile);
@@ -570,7 +570,7 @@ TEST_F(Loupex, CloseModuleFreesEverythingEveryTime) {
     DestroyWindow(probe);
   }
   PumpFor(50);
-  GetProcessHandleCount(GetCurrentProcess(), &handles_after);
+  const int handles_after = quarnel::testing::OwnHandleCount();
   EXPECT_EQ(ThreadWindowCount(), windows_before);
   EXPECT_LE(handles_after, handles_before + 2);
   tile = lib.StartModuleEx(slot.hwnd());  // for TearDown

@@ -20,6 +20,7 @@
 #include "plugin_list.h"
 #include "scheme_editor.h"
 #include "testing/debug_log.h"
+#include "testing/handles.h"
 #include "testing/keyboard.h"
 #include "testing/paths.h"
 #include "testing/pixels.h"
@@ -329,6 +330,46 @@ TEST_F(BarInProcess, CloseInTheSlotMenuClosesAndUnloadsThatPluginOnly) {
   EXPECT_EQ(RectIn(bar_.hwnd(), beta_slot).left, kSlotGap) << "not laid out again";
   EXPECT_EQ(GetModuleHandleA(alpha.c_str()), nullptr) << "not unloaded";
   EXPECT_EQ(Calls().back(), "alpha CloseModule");
+}
+
+// Each plug-in library carries its own copy of the C++ and thread runtimes. What they keep for
+// the bar's thread (a duplicate of its handle and an event, the lock behind thread-locals, the
+// condition behind guarded statics) must go with the library, or every Close and reload of a
+// plug-in leaves kernel handles in the bar for as long as it runs.
+TEST(PluginReload, AFreedLibraryLeavesNothingOfItsRuntimeBehind) {
+  const std::string probe = BinPath("load_probe.dll");  // linked as the plug-ins are
+  for (const char* use : {"Nothing", "ThreadRuntime", "Exception", "GuardedStatic"}) {
+    auto cycle = [&] {
+      HMODULE module = LoadLibraryA(probe.c_str());
+      ASSERT_NE(module, nullptr) << probe;
+      auto run = reinterpret_cast<void (*)()>(reinterpret_cast<void*>(GetProcAddress(module, use)));
+      ASSERT_NE(run, nullptr) << use;
+      run();
+      FreeLibrary(module);
+      ASSERT_EQ(GetModuleHandleA(probe.c_str()), nullptr) << use << ": not unloaded";
+    };
+    cycle();  // the first load brings in the system libraries that stay
+    const int before = quarnel::testing::OwnHandleCount();
+    for (int i = 0; i < 20; ++i) cycle();
+    EXPECT_EQ(quarnel::testing::OwnHandleCount(), before) << "20 loads calling " << use;
+  }
+}
+
+TEST_F(BarInProcess, AShippedPluginClosedAndLoadedAgainLeavesNoHandlesBehind) {
+  const std::string clock = BinPath("tickface.dll");
+  if (GetFileAttributesA(clock.c_str()) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "tickface.dll is not built";
+  auto cycle = [&] {
+    ASSERT_TRUE(bar_.AddPlugin(clock));
+    quarnel::win::PopupMenu& menu = bar_.SlotAt(0).menu();
+    EXPECT_TRUE(menu.Click(menu.FindByCaption("Recycle")));
+    EXPECT_TRUE(menu.Click(menu.FindByCaption("Close")));
+    ASSERT_TRUE(PumpUntil([&] { return bar_.SlotCount() == 0; }));
+    ASSERT_EQ(GetModuleHandleA(clock.c_str()), nullptr) << "not unloaded";
+  };
+  cycle();
+  const int before = quarnel::testing::OwnHandleCount();
+  for (int i = 0; i < 10; ++i) cycle();
+  EXPECT_LE(quarnel::testing::OwnHandleCount(), before + 1) << "10 cycles";
 }
 
 TEST_F(BarInProcess, ExitInTheBarMenuClosesThePluginsAndTheBar) {

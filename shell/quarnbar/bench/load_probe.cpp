@@ -29,6 +29,13 @@ __declspec(dllexport) void Exception() {
   }
 }
 
+// A function-local static with a constructor: the guard around its first use.
+__declspec(dllexport) void GuardedStatic() {
+  static const std::string text(40, 'x');
+  volatile std::size_t size = text.size();
+  (void)size;
+}
+
 #ifdef LOAD_PROBE_MIXER
 // The first mixer opened and closed, as the player remote reads the master volume.
 __declspec(dllexport) void Mixer() {

@@ -35,6 +35,7 @@
 #include "menu_stand_in.h"
 #include "plugin/quarnapi.h"
 #include "testing/ftp_server.h"
+#include "testing/handles.h"
 #include "testing/http_server.h"
 #include "testing/paths.h"
 #include "testing/settings.h"
@@ -367,35 +368,8 @@ int CountUser() {
   return t.count + others;
 }
 
-// This process's handles, value -> the system's object type number.
-using HandleTable = std::map<USHORT, BYTE>;
-
-HandleTable Handles() {
-  struct Entry {
-    ULONG pid;
-    BYTE type, flags;
-    USHORT handle;
-    PVOID object;
-    ACCESS_MASK access;
-  };
-  using Query = NTSTATUS(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
-  static const auto query =
-      reinterpret_cast<Query>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
-  HandleTable table;
-  if (!query) return table;
-  std::vector<char> buffer(1 << 20);
-  ULONG length = 0;
-  NTSTATUS status;
-  while ((status = query(16 /* SystemHandleInformation */, buffer.data(), ULONG(buffer.size()), &length)) ==
-         NTSTATUS(0xC0000004))
-    buffer.resize(buffer.size() * 2);
-  if (status != 0) return table;
-  const ULONG n = *reinterpret_cast<const ULONG*>(buffer.data());
-  const auto* e = reinterpret_cast<const Entry*>(buffer.data() + sizeof(ULONG_PTR));
-  for (ULONG i = 0; i < n; ++i)
-    if (e[i].pid == GetCurrentProcessId()) table[e[i].handle] = e[i].type;
-  return table;
-}
+using quarnel::testing::HandleTable;
+HandleTable Handles() { return quarnel::testing::OwnHandles(); }
 
 // What a handle of this process is: its object type and, where it has one, its name.
 std::string Describe(USHORT value) {

@@ -172,7 +172,8 @@ if [ "$loads" -gt 0 ]; then
   echo
   echo "Loads and frees ($loads each; handles left behind):"
   cp "$bin/load_probe.dll" "$bin/load_probe_mixer.dll" "$stage/"
-  for probe in "load_probe.dll Nothing" "load_probe.dll ThreadRuntime" "load_probe.dll Exception" "load_probe_mixer.dll Mixer"; do
+  for probe in "load_probe.dll Nothing" "load_probe.dll ThreadRuntime" "load_probe.dll Exception" \
+               "load_probe.dll GuardedStatic" "load_probe_mixer.dll Mixer"; do
     set -- $probe
     staged loadloop "$(winpath "$stage/$1")" "$loads" "$2"
   done
