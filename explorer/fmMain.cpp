@@ -50,7 +50,6 @@ TfmMain::TfmMain(std::unique_ptr<TSettingsStore> store, web::TWebEngineFactory e
   InitCommonControlsEx(&icc);
   fmMain = this;
   nav.HoldFollowers(true);
-  layout_held_ = true;
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);
   ProgramFile = self;

@@ -192,7 +192,7 @@ class TfmMain : public quarnel::win::Window {
   std::optional<std::wstring> text_before_menu_;
 
   // Set while the window is being built: its layout is done once, at the end.
-  bool layout_held_ = false;
+  bool layout_held_ = true;
   bool ApplyingLayout = false, SelectionBusy = false, IsPreviewable = false, UrlTyped = false,
        ScriptNavigation = false, ClosingTab = false;
   std::wstring PrivateFavoritesFolder, FavoritesFolder, JumpBackAddress, DefaultHome, MozillaHomeAddress;

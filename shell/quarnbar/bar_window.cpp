@@ -1,7 +1,5 @@
 #include "bar_window.h"
 
-#include <shellapi.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -83,9 +81,7 @@ TQuarnBar::TQuarnBar(Edge edge)
   menu_.AddSeparator();
   menu_.Add("Exit", [this] { PostMessageA(hwnd(), WM_CLOSE, 0, 0); });
   SetPopupMenu(&menu_);
-  APPBARDATA bar{};
-  bar.cbSize = sizeof(bar);
-  bar.hWnd = hwnd();
+  APPBARDATA bar = AppBarData();
   bar.uCallbackMessage = kAppBarMessage;
   appbar_ = SHAppBarMessage(ABM_NEW, &bar) != 0;
   if (!appbar_) LogError("The bar could not register as a desktop toolbar; maximised windows may cover it");
@@ -105,9 +101,7 @@ void TQuarnBar::PlaceOnScreen() {
   if (appbar_) {
     // The system moves the strip clear of toolbars already on the edge; the bar keeps its
     // height from the edge it was given.
-    APPBARDATA bar{};
-    bar.cbSize = sizeof(bar);
-    bar.hWnd = hwnd();
+    APPBARDATA bar = AppBarData();
     bar.uEdge = edge_ == Edge::Top ? ABE_TOP : ABE_BOTTOM;
     bar.rc = place;
     SHAppBarMessage(ABM_QUERYPOS, &bar);
@@ -122,12 +116,17 @@ void TQuarnBar::PlaceOnScreen() {
                SWP_NOACTIVATE);
 }
 
-void TQuarnBar::LeaveAppBarList() {
-  if (!appbar_) return;
-  appbar_ = false;
+APPBARDATA TQuarnBar::AppBarData() const {
   APPBARDATA bar{};
   bar.cbSize = sizeof(bar);
   bar.hWnd = hwnd();
+  return bar;
+}
+
+void TQuarnBar::LeaveAppBarList() {
+  if (!appbar_) return;
+  appbar_ = false;
+  APPBARDATA bar = AppBarData();
   SHAppBarMessage(ABM_REMOVE, &bar);
 }
 
@@ -284,9 +283,7 @@ LRESULT TQuarnBar::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ACTIVATE:
     case WM_WINDOWPOSCHANGED:
       if (appbar_) {
-        APPBARDATA bar{};
-        bar.cbSize = sizeof(bar);
-        bar.hWnd = hwnd();
+        APPBARDATA bar = AppBarData();
         SHAppBarMessage(msg == WM_ACTIVATE ? ABM_ACTIVATE : ABM_WINDOWPOSCHANGED, &bar);
       }
       break;

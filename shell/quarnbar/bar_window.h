@@ -3,6 +3,7 @@
 // an application desktop toolbar on its edge, so the system keeps the strip out of the work
 // area (maximised windows stop at it), and gives the edge back when its window goes.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <memory>
 #include <string>
@@ -46,6 +47,8 @@ class TQuarnBar : public win::Form {
 
  private:
   void PlaceOnScreen();
+  // The toolbar record naming this window, for every note to the system's toolbar list.
+  APPBARDATA AppBarData() const;
   void LeaveAppBarList();
   void ApplyScheme();
   void RemoveSlot(HWND slot);

@@ -369,7 +369,6 @@ int CountUser() {
 }
 
 using quarnel::testing::HandleTable;
-HandleTable Handles() { return quarnel::testing::OwnHandles(); }
 
 // What a handle of this process is: its object type and, where it has one, its name.
 std::string Describe(USHORT value) {
@@ -429,7 +428,7 @@ Counts Read() {
   c.gui_user = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
   c.gdi = CountGdi();
   c.user = CountUser();
-  c.table = Handles();
+  c.table = quarnel::testing::OwnHandles();
   c.handles = int(c.table.size());
   c.threads = CountThreads();
   return c;
