@@ -128,6 +128,14 @@ void __cxa_guard_release(std::uint64_t* guard) {
   WakeAllConditionVariable(&guard_done);
 }
 
+// The initialiser threw: the next thread to arrive tries again.
+void __cxa_guard_abort(std::uint64_t* guard) {
+  AcquireSRWLockExclusive(&guard_lock);
+  GuardBytes(guard)[1] = 0;
+  ReleaseSRWLockExclusive(&guard_lock);
+  WakeAllConditionVariable(&guard_done);
+}
+
 void* __emutls_get_address(void* variable) {
   auto* object = static_cast<EmutlsObject*>(variable);
   std::uintptr_t index = __atomic_load_n(&object->index, __ATOMIC_ACQUIRE);
@@ -164,14 +172,6 @@ void __emutls_register_common(void* variable, std::uintptr_t size, std::uintptr_
   }
   if (object->align < align) object->align = align;
   if (initial && size == object->size) object->initial = initial;
-}
-
-// The initialiser threw: the next thread to arrive tries again.
-void __cxa_guard_abort(std::uint64_t* guard) {
-  AcquireSRWLockExclusive(&guard_lock);
-  GuardBytes(guard)[1] = 0;
-  ReleaseSRWLockExclusive(&guard_lock);
-  WakeAllConditionVariable(&guard_done);
 }
 
 }  // extern "C"

@@ -1,9 +1,9 @@
 #include "win/window.h"
 
-#include <mutex>
 #include <set>
 #include <unordered_map>
 
+#include "core/slim_lock.h"
 #include "win/dialog_keys.h"
 #include "win/failure_log.h"
 #include "win/gdi.h"
@@ -37,21 +37,17 @@ Objects& Table() {
   return table;
 }
 void Remember(HWND hwnd, Window* w) {
-  AcquireSRWLockExclusive(&Table().lock);
+  SlimHold hold(Table().lock);
   Table().by_handle[hwnd] = w;
-  ReleaseSRWLockExclusive(&Table().lock);
 }
 void ForgetHandle(HWND hwnd) {
-  AcquireSRWLockExclusive(&Table().lock);
+  SlimHold hold(Table().lock);
   Table().by_handle.erase(hwnd);
-  ReleaseSRWLockExclusive(&Table().lock);
 }
 Window* Lookup(HWND hwnd) {
-  AcquireSRWLockShared(&Table().lock);
+  SlimHold hold(Table().lock, SlimHold::kShared);
   auto it = Table().by_handle.find(hwnd);
-  Window* found = it == Table().by_handle.end() ? nullptr : it->second;
-  ReleaseSRWLockShared(&Table().lock);
-  return found;
+  return it == Table().by_handle.end() ? nullptr : it->second;
 }
 
 // Classes are registered against the module that holds this code, so two plug-in libraries

@@ -4,6 +4,7 @@
 
 #include "core/color_text.h"
 #include "core/host_paths.h"
+#include "core/slim_lock.h"
 #include "scheme_generation.h"
 #include "store.h"
 
@@ -28,7 +29,7 @@ constexpr DWORD kNotifyPollMs = 250;
 class Cache {
  public:
   void Load(ColorScheme* out) {
-    AcquireSRWLockExclusive(&lock_);
+    SlimHold hold(lock_);
     std::uint32_t generation = SchemeGeneration();
     DWORD now = GetTickCount();
     bool stale = !loaded_ || generation != generation_;
@@ -44,7 +45,6 @@ class Cache {
       last_poll_ = now;
     }
     *out = scheme_;
-    ReleaseSRWLockExclusive(&lock_);
   }
 
  private:
