@@ -228,7 +228,7 @@ TEST_F(ProgmanService, TheCommonFlagChoosesTheAllUsersFolderUntilChangedAgain) {
   EXPECT_FALSE(fs::exists(common_ + "\\User C"));
 }
 
-TEST_F(ProgmanService, ExecutesOnlyOnTheGroupsAndAppPropertiesTopicsOfBothServices) {
+TEST_F(ProgmanService, ExecutesOnTheProgmanGroupsAndAppPropertiesTopicsOfBothServices) {
   struct Case {
     const char* service;
     const char* topic;
@@ -237,7 +237,7 @@ TEST_F(ProgmanService, ExecutesOnlyOnTheGroupsAndAppPropertiesTopicsOfBothServic
   } cases[] = {
       {"PROGMAN", "AppProperties", "Via AppProperties", true},
       {"Folders", "Groups", "Via Folders", true},
-      {"PROGMAN", "PROGMAN", "Via PROGMAN", false},
+      {"PROGMAN", "PROGMAN", "Via PROGMAN", true},
       {"Folders", "Other", "Via Other", false},
   };
   for (const Case& c : cases) {
@@ -314,7 +314,14 @@ TEST_F(ProgmanService, DeleteItemAndDeleteGroup) {
   EXPECT_TRUE(client_.Execute("[DeleteItem(Editor.lnk)]"));
   EXPECT_FALSE(fs::exists(games + "\\Editor.lnk"));
   EXPECT_FALSE(client_.Execute("[DeleteItem(Editor.lnk)]"));
-  EXPECT_FALSE(client_.Execute("[DeleteItem(Other)]")) << "no extension is added";
+  // Named as AddItem made it, the link goes; a file of exactly the name sent goes first.
+  quarnel::testing::WriteFile(games + "\\Other", "x");
+  EXPECT_TRUE(client_.Execute("[DeleteItem(Other)]"));
+  EXPECT_FALSE(fs::exists(games + "\\Other"));
+  EXPECT_TRUE(IsFile(games + "\\Other.lnk"));
+  EXPECT_TRUE(client_.Execute("[DeleteItem(Other)]"));
+  EXPECT_FALSE(fs::exists(games + "\\Other.lnk"));
+  EXPECT_FALSE(client_.Execute("[DeleteItem(Other)]"));
 
   quarnel::testing::WriteFile(games + "\\readme.txt", "x");
   EXPECT_TRUE(client_.Execute("[DeleteGroup(Games)]"));
@@ -338,6 +345,86 @@ TEST_F(ProgmanService, DeleteItemAndDeleteGroup) {
   EXPECT_EQ(Snapshot(tools), before);
 
   EXPECT_FALSE(client_.Execute("[DeleteGroup(No Such Group)]"));
+}
+
+// What a setup program does, on the topic it uses: one group with its items, a compound string,
+// then a second conversation. Every answer and what lands on disk as the Program Manager would.
+TEST_F(ProgmanService, ASetupProgramsConversationOnTheProgmanTopic) {
+  TempDir tmp;
+  const std::string one = tmp / "one.exe", two = tmp / "two.exe";
+  quarnel::testing::WriteFile(one, "MZ");
+  quarnel::testing::WriteFile(two, "MZ");
+  const std::string group = NewGroup(false, "Setup Group"), second = NewGroup(false, "Setup Second");
+  {
+    DdeClient setup;
+    ASSERT_EQ(setup.Connect("PROGMAN", "PROGMAN"), host_->pid());
+    EXPECT_TRUE(setup.Execute("[CreateGroup(Setup Group)]"));
+    EXPECT_TRUE(IsFolder(group));
+    EXPECT_TRUE(setup.Execute("[AddItem(" + one + ",First Item)]"));
+    EXPECT_TRUE(setup.Execute("[AddItem(" + two + ")]"));
+    auto link = ReadLink(group + "\\First Item.lnk");
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->path, one);
+    EXPECT_TRUE(IsFile(group + "\\two.lnk"));
+    EXPECT_TRUE(setup.Execute("[DeleteItem(First Item)]"));
+    EXPECT_FALSE(fs::exists(group + "\\First Item.lnk"));
+    EXPECT_TRUE(IsFile(group + "\\two.lnk"));
+    EXPECT_FALSE(setup.Execute("[DeleteItem(First Item)]"));
+    EXPECT_TRUE(setup.Execute("[CreateGroup(Setup Second)][AddItem(" + one + ",A)][AddItem(" + two + ",B)]"));
+    auto a = ReadLink(second + "\\A.lnk"), b = ReadLink(second + "\\B.lnk");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->path, one);
+    EXPECT_EQ(b->path, two);
+    EXPECT_TRUE(setup.Execute("[DeleteGroup(Setup Second)]"));
+    EXPECT_FALSE(fs::exists(second));
+    EXPECT_TRUE(setup.Execute("[DeleteGroup(Setup Group)]"));
+    EXPECT_FALSE(fs::exists(group));
+    EXPECT_FALSE(setup.Execute("[Reload(Setup Group)]"));
+  }
+  DdeClient again;
+  ASSERT_EQ(again.Connect("PROGMAN", "PROGMAN"), host_->pid());
+  EXPECT_TRUE(again.Execute("[CreateGroup(Setup Group)] [AddItem(" + one + ",Again)]"));
+  EXPECT_TRUE(IsFile(group + "\\Again.lnk"));
+  EXPECT_TRUE(again.Execute("[DeleteGroup(Setup Group)]"));
+  EXPECT_FALSE(fs::exists(group));
+}
+
+// A compound string runs its commands in order and stops at the first that fails: the ones
+// before it stand, none after it runs, and the client hears "not processed".
+TEST_F(ProgmanService, ACompoundStringStopsAtItsFirstFailingCommand) {
+  const std::string start_menu = fs::path(user_).parent_path().string();
+  const std::string first = NewGroup(false, "Compound One"), next = NewGroup(false, "Compound Two");
+  cleanup_(start_menu + "\\Escaped");
+  const auto menu_before = Snapshot(start_menu);
+  struct Case {
+    std::string text;
+    std::string group;        // made by the first command
+    std::string stands;       // a link the commands before the failure made
+    std::string never_made;   // what the commands after it would have made
+  } cases[] = {
+      {"[CreateGroup(Compound One)][DeleteItem(No Such Item)][AddItem(C:\\windows\\notepad.exe,After)]", first,
+       "", first + "\\After.lnk"},
+      {"[CreateGroup(Compound Two)][AddItem(C:\\windows\\notepad.exe,Before)][CreateGroup(..\\..\\Escaped)]"
+       "[AddItem(C:\\windows\\notepad.exe,After)]",
+       next, next + "\\Before.lnk", next + "\\After.lnk"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_FALSE(client_.Execute(c.text));
+    EXPECT_TRUE(IsFolder(c.group));
+    if (!c.stands.empty()) {
+      EXPECT_TRUE(IsFile(c.stands));
+    }
+    EXPECT_FALSE(fs::exists(c.never_made));
+  }
+  EXPECT_FALSE(fs::exists(start_menu + "\\Escaped"));
+  EXPECT_FALSE(fs::exists("C:\\Escaped"));
+  // Outside the two new groups the start menu is as it was.
+  auto menu_after = Snapshot(start_menu);
+  std::erase_if(menu_after, [&](const auto& entry) {
+    return entry.first.rfind(first, 0) == 0 || entry.first.rfind(next, 0) == 0;
+  });
+  EXPECT_EQ(menu_after, menu_before);
 }
 
 TEST_F(ProgmanService, ShowGroupNeedsTheShowCommandAndAnExistingGroup) {

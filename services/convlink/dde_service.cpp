@@ -3,6 +3,9 @@
 #include <windows.h>
 #include <ddeml.h>
 
+#include <string>
+#include <vector>
+
 #include "program_groups.h"
 #include "progman_command.h"
 #include "win/failure_log.h"
@@ -29,12 +32,19 @@ void Warn(const char* text) { MessageBoxA(nullptr, text, kCaption, MB_OK | MB_IC
 
 bool Same(HSZ a, HSZ b) { return a && b && DdeCmpStringHandles(a, b) == 0; }
 
+// Setup programs send several commands in one execute ("[CreateGroup(G)][AddItem(a,A)]"): each
+// runs in order, the first that is not recognised or fails stops the rest, and the client hears
+// "done" only when every one was.
 HDDEDATA Execute(ServiceState& s, HDDEDATA data) {
-  char buffer[kMaxCommandText + 1];
-  DWORD size = DdeGetData(data, reinterpret_cast<LPBYTE>(buffer), sizeof buffer, 0);
-  ParsedCommand command = ParseCommand(CommandTextFromData(buffer, size));
-  if (command.command == Command::None) return DDE_FNOTPROCESSED;
-  return s.commands.Run(command) ? HDDEDATA(DDE_FACK) : DDE_FNOTPROCESSED;
+  std::string bytes(DdeGetData(data, nullptr, 0, 0), '\0');
+  if (!bytes.empty()) DdeGetData(data, reinterpret_cast<LPBYTE>(bytes.data()), DWORD(bytes.size()), 0);
+  const std::vector<std::string> commands = SplitCommands(TextFromData(bytes.data(), bytes.size()));
+  if (commands.empty()) return DDE_FNOTPROCESSED;
+  for (const std::string& text : commands) {
+    ParsedCommand command = ParseCommand(text);
+    if (command.command == Command::None || !s.commands.Run(command)) return DDE_FNOTPROCESSED;
+  }
+  return HDDEDATA(DDE_FACK);
 }
 
 HDDEDATA WildConnect(ServiceState& s, HSZ topic, HSZ service) {
@@ -60,7 +70,7 @@ HDDEDATA CALLBACK Callback(UINT type, UINT format, HCONV, HSZ hsz1, HSZ hsz2, HD
       case XTYP_CONNECT: return HDDEDATA(TRUE);
       case XTYP_WILDCONNECT: return WildConnect(s, hsz1, hsz2);
       case XTYP_EXECUTE:
-        if (Same(hsz1, s.groups) || Same(hsz1, s.app_properties)) return Execute(s, data);
+        if (Same(hsz1, s.progman) || Same(hsz1, s.groups) || Same(hsz1, s.app_properties)) return Execute(s, data);
         break;
     }
     if (format != CF_TEXT) return nullptr;

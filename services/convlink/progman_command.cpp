@@ -66,10 +66,31 @@ bool IsSafeComponent(std::string_view c) {
 
 }  // namespace
 
-std::string CommandTextFromData(const char* data, std::size_t size) {
+std::string TextFromData(const char* data, std::size_t size) {
   std::string_view bytes(data, size);
-  bytes = bytes.substr(0, bytes.find('\0'));
-  return std::string(bytes.substr(0, kMaxCommandText));
+  return std::string(bytes.substr(0, bytes.find('\0')));
+}
+
+std::vector<std::string> SplitCommands(std::string_view text) {
+  std::vector<std::string> commands;
+  auto add = [&commands](std::string_view command) {
+    // Blanks between commands are layout; the first command keeps its text as sent.
+    if (!commands.empty())
+      while (!command.empty() && IsBlankOrControl(command.front())) command.remove_prefix(1);
+    if (Trim(command).empty()) return;
+    commands.emplace_back(command.substr(0, kMaxCommandText));
+  };
+  bool quoted = false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '"') quoted = !quoted;
+    if (!quoted && text[i] == ']' && i > start && text[i - 1] == ')') {
+      add(text.substr(start, i + 1 - start));
+      start = i + 1;
+    }
+  }
+  add(text.substr(start));
+  return commands;
 }
 
 ParsedCommand ParseCommand(std::string_view text) {

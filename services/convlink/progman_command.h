@@ -1,6 +1,6 @@
 #pragma once
-// The Program Manager command language as setup programs send it over DDE: recognising the one
-// command of an execute text, splitting its arguments, and the pieces of AddItem that need no
+// The Program Manager command language as setup programs send it over DDE: cutting an execute
+// text into its bracketed commands, recognising each command, splitting its arguments, and the pieces of AddItem that need no
 // file system beyond an existence test. No window handles here, so everything is table-tested.
 #include <functional>
 #include <optional>
@@ -28,10 +28,17 @@ struct ParsedCommand {
   std::vector<std::string> args;  // at least one piece whenever command is not None
 };
 
-// Execute data arrives as raw bytes; the command text ends at the first zero byte and is cut
-// after kMaxCommandText characters.
+// Execute data arrives as raw bytes; the text ends at the first zero byte.
+std::string TextFromData(const char* data, std::size_t size);
+
+// Each command of an execute text is cut after this many characters.
 inline constexpr std::size_t kMaxCommandText = 255;
-std::string CommandTextFromData(const char* data, std::size_t size);
+
+// An execute text as setup programs send it may hold several commands in a row
+// ("[CreateGroup(G)][AddItem(a,A)]"). Cuts it after each ")]" that is not inside double quotes,
+// each command cut after kMaxCommandText characters; blanks between commands and after the last
+// are dropped. An empty or blank text gives no command.
+std::vector<std::string> SplitCommands(std::string_view text);
 
 // At most this many arguments; a text with more is not processed.
 inline constexpr std::size_t kMaxArguments = 10;

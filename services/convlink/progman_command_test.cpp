@@ -1,4 +1,4 @@
-// The command language as tables: recognition, argument text, splitting, numbers, AddItem's
+// The command language as tables: cutting a text into commands, recognition, argument text, splitting, numbers, AddItem's
 // command-line split and the names that must never leave the "Programs" folder.
 #include <gtest/gtest.h>
 
@@ -38,9 +38,8 @@ TEST(ProgmanCommand, RecognisesOneCommandAndItsArguments) {
       // ...except for OpenFindFile, which counts only at the very start.
       {" [OpenFindFile(C:\\a.fnd)]", Command::None, {}},
       {"x[OpenFindFile(C:\\a.fnd)]", Command::None, {}},
-      // The table order decides, not the position in the text; the rest joins the arguments.
-      {"[AddItem(a)][CreateGroup(G)]", Command::CreateGroup, {"G"}},
-      {"[CreateGroup(A)][AddItem(b)]", Command::CreateGroup, {"A)][AddItem(b"}},
+      // The table order decides, not the position in the text.
+      {"[AddItem(a) [CreateGroup(G)]", Command::CreateGroup, {"G"}},
       // The last two characters are the closing ")]", whatever they are.
       {"[CreateGroup(Games)", Command::CreateGroup, {"Game"}},
       {"[CreateGroup(x)", Command::CreateGroup, {""}},
@@ -66,15 +65,43 @@ TEST(ProgmanCommand, RecognisesOneCommandAndItsArguments) {
   }
 }
 
-TEST(ProgmanCommand, CommandTextEndsAtZeroAndAfter255Characters) {
+TEST(ProgmanCommand, AnExecuteTextIsCutIntoItsCommands) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> commands;
+  } cases[] = {
+      {"[CreateGroup(A)]", {"[CreateGroup(A)]"}},
+      {"[CreateGroup(G)][AddItem(a,A)][AddItem(b,B)]", {"[CreateGroup(G)]", "[AddItem(a,A)]", "[AddItem(b,B)]"}},
+      // Blanks between and after commands are layout; text before the first stays with it.
+      {"please [CreateGroup(G)]  \r\n [AddItem(a)] \r\n", {"please [CreateGroup(G)]", "[AddItem(a)]"}},
+      // A ")]" inside quotes does not end a command.
+      {"[AddItem(\"C:\\odd)]name\\x.exe\",X)][DeleteItem(Y)]",
+       {"[AddItem(\"C:\\odd)]name\\x.exe\",X)]", "[DeleteItem(Y)]"}},
+      // What follows the last ")]" is a command of its own (and not a known one).
+      {"[CreateGroup(G)]trailing", {"[CreateGroup(G)]", "trailing"}},
+      {"[CreateGroup(G)", {"[CreateGroup(G)"}},
+      {"", {}},
+      {" \r\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(SplitCommands(c.text), c.commands);
+  }
+  // After the later commands' leading blanks go, OpenFindFile still counts only at a command's start.
+  EXPECT_EQ(ParseCommand(SplitCommands("[CreateGroup(G)] [OpenFindFile(C:\\a.fnd)]").at(1)).command,
+            Command::OpenFindFile);
+}
+
+TEST(ProgmanCommand, TheTextEndsAtZeroAndEachCommandAfter255Characters) {
   const char with_zero[] = "[CreateGroup(A)]\0[DeleteGroup(A)]";
-  EXPECT_EQ(CommandTextFromData(with_zero, sizeof with_zero), "[CreateGroup(A)]");
-  std::string long_text = "[CreateGroup(" + std::string(300, 'g') + ")]";
-  std::string cut = CommandTextFromData(long_text.data(), long_text.size());
-  EXPECT_EQ(cut.size(), 255u);
-  EXPECT_EQ(cut, long_text.substr(0, 255));
+  EXPECT_EQ(TextFromData(with_zero, sizeof with_zero), "[CreateGroup(A)]");
+  const std::string long_command = "[CreateGroup(" + std::string(300, 'g') + ")]";
+  auto commands = SplitCommands(long_command + "[DeleteGroup(A)]");
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_EQ(commands[0], long_command.substr(0, 255));
+  EXPECT_EQ(commands[1], "[DeleteGroup(A)]") << "the limit is each command's, not the whole text's";
   // Cut before its ")]", such a command loses the last two characters of what remains.
-  EXPECT_EQ(ParseCommand(cut).args.at(0).size(), 255u - 13u - 2u);
+  EXPECT_EQ(ParseCommand(commands[0]).args.at(0).size(), 255u - 13u - 2u);
 }
 
 TEST(ProgmanCommand, NumbersAndTheCommonFlag) {

@@ -188,7 +188,10 @@ bool ProgramGroups::DeleteItem(const std::vector<std::string>& args) {
   if (current_group_.empty()) return false;
   const std::string name = TextArgument(args, 1);
   if (!IsSafeItemName(name)) return false;
-  const std::string path = current_group_ + "\\" + name;
+  // Setup programs name the item as AddItem made it, without the ".lnk" the link file carries; a
+  // file of exactly that name, if there is one, is still what goes.
+  std::string path = current_group_ + "\\" + name;
+  if (!IsFile(path)) path += ".lnk";
   if (!LiesInside(current_group_, path)) return false;
   return DeleteFileA(path.c_str()) != FALSE;
 }
