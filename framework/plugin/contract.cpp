@@ -48,9 +48,10 @@ void MainWindow::LoadScheme() {
   SetColor(scheme.WorkareaBack);
 }
 
-void MainWindow::CreateBorderless(const win::WideText& class_name, int width, int height) {
+void MainWindow::CreateBorderless(const win::WideText& class_name, int width, int height, UINT class_style) {
   win::WindowSpec spec;
   spec.class_name = class_name;
+  spec.class_style = class_style;
   spec.style = WS_POPUP | WS_CLIPCHILDREN;
   spec.ex_style = WS_EX_TOOLWINDOW;
   spec.width = width;

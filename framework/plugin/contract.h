@@ -38,8 +38,10 @@ class MainWindow : public win::Form {
   const ColorScheme& Scheme() const { return scheme; }
 
  protected:
-  // Creates the borderless window with no owner at the designed client size.
-  void CreateBorderless(const win::WideText& class_name, int width, int height);
+  // Creates the borderless window with no owner at the designed client size. A window that draws
+  // outside its paints many times a second asks for a DC of its own (CS_OWNDC): a shared one is
+  // set up afresh at every GetDC, which under Wine asks the server each time.
+  void CreateBorderless(const win::WideText& class_name, int width, int height, UINT class_style = CS_DBLCLKS);
   // Reads the shell's colour scheme into `scheme` and fills the background with its work-area
   // colour; a plug-in's LoadSettings calls it first and dresses its controls from `scheme`.
   void LoadScheme();

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "win/handles.h"
 #include "win/window.h"
 
 namespace quarnel::win {
@@ -30,7 +31,7 @@ constexpr UINT kResultReady = WM_APP + 1;
 // The message-only window that receives "a result is waiting" on the owner's thread.
 class ResultSink : public Window {
  public:
-  explicit ResultSink(std::weak_ptr<detail::WorkerState> state) : state_(std::move(state)) {
+  explicit ResultSink(std::function<void()> on_ready) : on_ready_(std::move(on_ready)) {
     WindowSpec spec;
     spec.class_name = "QuarnelWorkerSink";
     spec.style = 0;
@@ -42,26 +43,27 @@ class ResultSink : public Window {
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
     if (msg != kResultReady) return Window::HandleMessage(msg, wp, lp);
-    ApplyReady();
+    on_ready_();
     return 0;
   }
 
  private:
-  void ApplyReady() {
-    auto state = state_.lock();
-    if (!state) return;
-    std::vector<std::function<void()>> current;
-    {
-      std::lock_guard<std::mutex> lock(state->mutex);
-      for (auto& [generation, apply] : state->ready)
-        if (generation == state->generation && !state->cancel->load()) current.push_back(std::move(apply));
-      state->ready.clear();
-    }
-    // Applied outside the lock: an apply may well start the next Run.
-    for (auto& apply : current) apply();
-  }
-  std::weak_ptr<detail::WorkerState> state_;
+  std::function<void()> on_ready_;
 };
+
+void ApplyReady(const std::weak_ptr<detail::WorkerState>& weak) {
+  auto state = weak.lock();
+  if (!state) return;
+  std::vector<std::function<void()>> current;
+  {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    for (auto& [generation, apply] : state->ready)
+      if (generation == state->generation && !state->cancel->load()) current.push_back(std::move(apply));
+    state->ready.clear();
+  }
+  // Applied outside the lock: an apply may well start the next Run.
+  for (auto& apply : current) apply();
+}
 
 struct ThreadJob {
   std::shared_ptr<detail::WorkerState> state;
@@ -111,7 +113,7 @@ HMODULE ReferenceThisModule() {
 
 Worker::Worker() : state_(std::make_shared<detail::WorkerState>()) {
   state_->cancel = std::make_shared<std::atomic<bool>>(false);
-  sink_ = std::make_unique<ResultSink>(state_);
+  sink_ = std::make_unique<ResultSink>([weak = std::weak_ptr<detail::WorkerState>(state_)] { ApplyReady(weak); });
   state_->sink = sink_->hwnd();
 }
 
@@ -246,6 +248,142 @@ bool RunPumping(const std::function<bool(Progress&)>& call, DWORD watchdog_ms, c
   // A quit that arrived meanwhile belongs to the outer loop.
   if (quit) PostQuitMessage(quit_code);
   return shared.answer && !progress.Stalled();
+}
+
+// ---- JobThread ----------------------------------------------------------------------------
+
+namespace detail {
+
+struct JobThreadState {
+  std::mutex mutex;
+  KernelHandle wake{CreateEventW(nullptr, FALSE, FALSE, nullptr)};  // a job waits, or the owner went
+  HWND sink = nullptr;  // null once the JobThread is gone: the thread then ends
+  unsigned generation = 0;  // of the newest Run (a Cancel counts as one)
+  std::function<std::function<void()>()> waiting;
+  bool running = false;
+  bool started = false;
+  std::vector<std::pair<unsigned, std::function<void()>>> ready;
+};
+
+}  // namespace detail
+
+namespace {
+
+struct JobLoopStart {
+  std::shared_ptr<detail::JobThreadState> state;
+  HMODULE module;
+};
+
+DWORD WINAPI JobLoop(LPVOID param) {
+  HMODULE module;
+  {
+    std::unique_ptr<JobLoopStart> start(static_cast<JobLoopStart*>(param));
+    module = start->module;
+    detail::JobThreadState& s = *start->state;
+    for (;;) {
+      std::function<std::function<void()>()> job;
+      unsigned generation = 0;
+      {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!s.sink) break;
+        if (s.waiting) {
+          job = std::move(s.waiting);
+          s.waiting = nullptr;
+          generation = s.generation;
+          s.running = true;
+        }
+      }
+      if (!job) {
+        WaitForSingleObject(s.wake.get(), INFINITE);
+        continue;
+      }
+      std::function<void()> apply;
+      try {
+        apply = job();
+      } catch (...) {
+        // A job that fails has nothing to show; the next one is asked for as usual.
+      }
+      job = nullptr;
+      std::lock_guard<std::mutex> lock(s.mutex);
+      s.running = false;
+      if (apply && s.sink && generation == s.generation) {
+        s.ready.emplace_back(generation, std::move(apply));
+        PostMessageW(s.sink, kResultReady, 0, 0);
+      }
+    }
+    // What the state still holds (closures of this module) goes here if this thread is its last
+    // holder, before the module reference does.
+  }
+  FreeLibraryAndExitThread(module, 0);
+}
+
+void ApplyJobResults(const std::weak_ptr<detail::JobThreadState>& weak) {
+  auto state = weak.lock();
+  if (!state) return;
+  std::vector<std::function<void()>> current;
+  {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    for (auto& [generation, apply] : state->ready)
+      if (generation == state->generation) current.push_back(std::move(apply));
+    state->ready.clear();
+  }
+  for (auto& apply : current) apply();
+}
+
+}  // namespace
+
+JobThread::JobThread() : state_(std::make_shared<detail::JobThreadState>()) {
+  if (!state_->wake) throw std::runtime_error("job thread event not created");
+  sink_ = std::make_unique<ResultSink>(
+      [weak = std::weak_ptr<detail::JobThreadState>(state_)] { ApplyJobResults(weak); });
+  state_->sink = sink_->hwnd();
+}
+
+JobThread::~JobThread() {
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->sink = nullptr;
+    state_->waiting = nullptr;
+    state_->ready.clear();
+  }
+  SetEvent(state_->wake.get());
+  sink_.reset();
+}
+
+void JobThread::Start(std::function<std::function<void()>()> job) {
+  bool start_thread = false;
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    ++state_->generation;
+    state_->waiting = std::move(job);
+    start_thread = !state_->started;
+    state_->started = true;
+  }
+  if (start_thread) {
+    auto start = std::make_unique<JobLoopStart>(JobLoopStart{state_, ReferenceThisModule()});
+    KernelHandle thread(CreateThread(nullptr, 0, &JobLoop, start.get(), 0, nullptr));
+    if (!thread) {
+      FreeLibrary(start->module);
+      std::lock_guard<std::mutex> lock(state_->mutex);
+      state_->started = false;
+      state_->waiting = nullptr;
+      throw std::runtime_error("job thread not started");
+    }
+    start.release();
+  }
+  SetEvent(state_->wake.get());
+}
+
+bool JobThread::Busy() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->running || state_->waiting || !state_->ready.empty();
+}
+
+void JobThread::Cancel() {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  ++state_->generation;
+  state_->waiting = nullptr;
+  state_->ready.clear();
 }
 
 }  // namespace quarnel::win

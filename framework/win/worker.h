@@ -84,6 +84,51 @@ class Worker {
   std::vector<HANDLE> threads_;
 };
 
+namespace detail {
+struct JobThreadState;
+}
+
+// One long-lived thread that runs jobs in turn, for work a window asks for again and again (a
+// look at another program four times a second): a thread per job would cost every library in
+// the process a thread attach each time. A job not yet started is replaced by a newer one, so a
+// stuck job never piles work up behind it; a result is applied on this thread only if no newer
+// Run started, Cancel() was not called and the JobThread still exists. The thread holds a
+// reference on its library and ends by itself once the JobThread is gone and the job it runs
+// has returned: the host may free the library at once, and it really goes when the thread ends.
+class JobThread {
+ public:
+  JobThread();
+  ~JobThread();  // never waits for the running job
+  JobThread(const JobThread&) = delete;
+  JobThread& operator=(const JobThread&) = delete;
+
+  // Queues `work()`; `apply(result)` later runs on this thread. Throws std::runtime_error when
+  // the thread cannot be started.
+  template <class Work, class Apply>
+  void Run(Work work, Apply apply) {
+    using R = std::invoke_result_t<Work&>;
+    Start([work = std::move(work), apply = std::move(apply)]() mutable -> std::function<void()> {
+      if constexpr (std::is_void_v<R>) {
+        work();
+        return [apply]() mutable { apply(); };
+      } else {
+        auto result = std::make_shared<R>(work());
+        return [apply, result]() mutable { apply(std::move(*result)); };
+      }
+    });
+  }
+
+  // A job runs or waits, or its result has not been applied yet.
+  bool Busy() const;
+  // Drops the waiting job and every result not yet applied.
+  void Cancel();
+
+ private:
+  void Start(std::function<std::function<void()>()> job);
+  std::shared_ptr<detail::JobThreadState> state_;
+  std::unique_ptr<Window> sink_;
+};
+
 // Handed to a call run by RunPumping; Touch() tells the watchdog that the call is progressing.
 class Progress {
  public:

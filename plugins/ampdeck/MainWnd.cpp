@@ -46,6 +46,11 @@ TMainWnd::TMainWnd() : master_(SystemMasterVolume()) {
   PopupMenu1.AddSeparator();
   PopupMenu1.Add("&Settings", [] { quarnel::plugin::StartExtra(SettingsWnd); });
   SetPopupMenu(&PopupMenu1);
+  seen_.Attach(hwnd(), [this](bool seen) { SeenChanged(seen); });
+  hints_.Attach(hwnd());
+  for (int i = 0; i < 4; ++i) hints_.Add(UINT(buttons[i].tag), buttons[i].hint);
+  hints_.Add(UINT(imgLaunch.tag), imgLaunch.hint);
+  PlaceHints();
 }
 
 TMainWnd::~TMainWnd() {
@@ -207,9 +212,30 @@ void TMainWnd::FormShow() {
   LoadHotKeys();
   LoadSettings();
   UpdateWidth();
-  Timer1Timer();
+  WatchPlayer();
   DrawLines();
   SetTimerInterval(Timer1, kWatchMs);
+}
+
+// Each hint covers its picture while the picture is shown; a hidden one has no area.
+void TMainWnd::PlaceHints() {
+  for (TPictureButton* b : {&buttons[0], &buttons[1], &buttons[2], &buttons[3], &imgLaunch})
+    hints_.Place(UINT(b->tag), b->IsVisible() ? b->bounds : RECT{});
+}
+
+// Hidden, the window stops both timers and drops a question under way; shown again, it looks
+// at the player at once.
+void TMainWnd::SeenChanged(bool seen) {
+  if (seen) {
+    SetTimerInterval(Timer1, kWatchMs);
+    WatchPlayer();
+    KeepMarquee();
+    return;
+  }
+  SetTimerInterval(Timer1, 0);
+  marquee_ms_ = 0;
+  SetTimerInterval(Timer2, 0);
+  watch_.Cancel();
 }
 
 void TMainWnd::ShowPlayer(bool on) {
@@ -219,13 +245,14 @@ void TMainWnd::ShowPlayer(bool on) {
            &buttons[1], &buttons[2], &buttons[3]})
     g->SetVisible(on);
   imgLaunch.SetVisible(!on);
+  PlaceHints();
   KeepMarquee();
 }
 
 // The title moves only while the player is shown and the text is too long to stand. Setting
 // the running timer again at every watch would restart its period, so only a change is set.
 void TMainWnd::KeepMarquee() {
-  const bool moves = player_shown_ && !tracktitle.Fits();
+  const bool moves = player_shown_ && !tracktitle.Fits() && seen_.Seen();
   const UINT ms = moves ? kMarqueeMs : 0;
   if (ms == marquee_ms_) return;
   marquee_ms_ = ms;
@@ -256,22 +283,19 @@ void TMainWnd::ShowTime(long long elapsed, long long remaining) {
 }
 
 void TMainWnd::Timer1Timer() {
+  if (seen_.Check()) WatchPlayer();
+}
+
+void TMainWnd::WatchPlayer() {
   if (WinampCtl::WinampRunning()) {
     if (!player_shown_) ShowPlayer(true);
     const DeckLayout l = LayoutFor(W_);
     // The bar is told only when the width really changes.
     if (ClientWidthOf(hwnd()) != l.window_width) UpdateWidth();
-    // A player that does not answer keeps the last values shown.
-    const auto position = link_.PositionMs();
-    const auto length = position ? link_.LengthS() : std::nullopt;
-    if (position && length) {
-      length_s_ = *length;
-      const auto times = quarnel::media::TimesOf(*position, *length);
-      prog.enabled = times.seekable;
-      prog.SetRange(0, times.seekable ? int(std::min<long long>(*length, INT_MAX)) : 0);
-      if (!seek_hover_ && !dragging_) prog.SetValue(int(times.elapsed));
-      ShowTime(times.elapsed, times.remaining);
-    }
+    // The clock is asked off this thread; a question still under way (a player that hangs) lets
+    // this turn pass.
+    if (!watch_.Busy())
+      watch_.Ask(quarnel::media::AskTimes, [this](const quarnel::media::PlayerTimes& t) { TimesSeen(t); });
     const std::string title = WinampCtl::WinampSongTitle();
     tracktitle.SetText(quarnel::media::MarqueeText(title, length_s_, quarnel::media::LocaleTimeSeparator()));
     // The window's own text carries the title, for screen readers and task lists.
@@ -282,7 +306,10 @@ void TMainWnd::Timer1Timer() {
     KeepMarquee();
   } else {
     if (player_shown_) ShowPlayer(false);
-    imgLaunch.bounds = RECT{3, 2, 3 + 23, 2 + 23};
+    if (imgLaunch.bounds.left != 3) {
+      imgLaunch.bounds = RECT{3, 2, 3 + 23, 2 + 23};
+      PlaceHints();
+    }
     if (ClientWidthOf(hwnd()) != kLauncherWidth) {
       SetClientSize(kLauncherWidth, kDeckHeight);
       SendUpdateMessageToQuarnBar(hwnd());
@@ -295,7 +322,25 @@ void TMainWnd::Timer1Timer() {
   }
 }
 
+// A player that does not answer keeps the last values shown.
+void TMainWnd::TimesSeen(const quarnel::media::PlayerTimes& t) {
+  if (!player_shown_ || !t.position_ms || !t.length_s) return;
+  const bool new_length = *t.length_s != length_s_;
+  length_s_ = *t.length_s;
+  const auto times = quarnel::media::TimesOf(*t.position_ms, *t.length_s);
+  prog.enabled = times.seekable;
+  prog.SetRange(0, times.seekable ? int(std::min<long long>(*t.length_s, INT_MAX)) : 0);
+  if (!seek_hover_ && !dragging_) prog.SetValue(int(times.elapsed));
+  ShowTime(times.elapsed, times.remaining);
+  // The title carries the length: a new one shows at once, not at the next watch.
+  if (new_length) {
+    tracktitle.SetText(quarnel::media::MarqueeText(shown_title_, length_s_, quarnel::media::LocaleTimeSeparator()));
+    KeepMarquee();
+  }
+}
+
 void TMainWnd::Timer2Timer() {
+  if (!seen_.Check()) return;
   if (tracktitle.Step()) {
     DrawMarquee();
   } else {
@@ -409,6 +454,7 @@ void TMainWnd::MouseUp(POINT p) {
 }
 
 LRESULT TMainWnd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (seen_.HandleMessage(msg)) return 0;
   const POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
   switch (msg) {
     case WM_LBUTTONDOWN:

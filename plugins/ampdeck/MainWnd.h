@@ -1,18 +1,22 @@
 #pragma once
 // The player remote's bar window: four buttons, the volume slider, the scrolling title, the
 // time, the seek slider, and the launch picture while the player is not running. The player is
-// watched four times a second; twenty global hot keys send it commands.
+// watched four times a second (its clock asked off the window thread); twenty global hot keys
+// send it commands. A hidden or minimised window runs no timer and asks the player nothing.
 #include <array>
 #include <memory>
 #include <string>
 
 #include "deck_controls.h"
 #include "master_volume.h"
+#include "media/player_watch.h"
 #include "media/winamp_ctl.h"
 #include "plugin/contract.h"
 #include "win/form.h"
 #include "win/hotkey.h"
+#include "win/hints.h"
 #include "win/menu.h"
+#include "win/seen_watch.h"
 
 namespace ampdeck {
 
@@ -52,6 +56,7 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   void SkinButtons();
   void DrawLines();
   void Timer1Timer();
+  void WatchPlayer();
   void Timer2Timer();
   void ShowPlayer(bool on);
   void KeepMarquee();
@@ -65,8 +70,13 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   void MouseDown(UINT msg, POINT p);
   void MouseMove(POINT p);
   void MouseUp(POINT p);
+  void TimesSeen(const quarnel::media::PlayerTimes& times);
+  void SeenChanged(bool seen);
+  void PlaceHints();
 
-  quarnel::media::WinampCtl link_;
+  quarnel::media::PlayerWatch watch_;
+  quarnel::win::SeenWatch seen_;
+  quarnel::win::Hints hints_;
   std::unique_ptr<MasterVolume> master_;
   std::array<quarnel::fx::DibBitmap, 4> designs_;
   quarnel::fx::DibBitmap launch_design_;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "testing/pump.h"
 #include "testing/settings.h"
 #include "testing/stall_probe.h"
+#include "testing/hidden_window.h"
 
 namespace {
 
@@ -113,6 +115,8 @@ void EndPlayerProcess() {
   }
 }
 
+std::vector<COLORREF> AreaShown(HWND w, const RECT& r) { return WindowPixels(w).Area(r); }
+
 class Deck : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -163,6 +167,11 @@ TEST_F(Deck, ButtonsSlidersAndTitleDriveThePlayer) {
   EXPECT_EQ(Caption(main), "Artist - Song");
 
   const DeckLayout l = LayoutFor(103);
+  // The player's clock comes back off the window thread: a new position shows once it has, and
+  // the seek slider knows the length from then on.
+  fake.SetPosition(70000);
+  const auto time_before = AreaShown(main, l.time_panel);
+  ASSERT_TRUE(PumpUntil([&] { return AreaShown(main, l.time_panel) != time_before; }, 2000));
   for (const RECT& b : l.buttons) Click(main, (b.left + b.right) / 2, (b.top + b.bottom) / 2);
   // A press that leaves the button before release sends nothing.
   SendMessageA(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(l.buttons[0].left + 3, 20));
@@ -206,7 +215,6 @@ TEST_F(Deck, StreamsCannotBeSeekedAndLongTitlesStayWhole) {
 }
 
 // What the window shows of one area.
-std::vector<COLORREF> AreaShown(HWND w, const RECT& r) { return WindowPixels(w).Area(r); }
 
 // Each step of a long title is drawn straight onto the window: at every place it reaches, what
 // is shown must be what a full paint of that moment shows, scrolling round and bouncing alike.
@@ -374,7 +382,8 @@ TEST_F(Deck, HungPlayerDoesNotFreezeTheBar) {
   ASSERT_TRUE(WaitPlayer());
   ASSERT_TRUE(fake.Hang());
   StallProbe probe;
-  EXPECT_LT(probe.LongestWait(3000), 1000u);
+  // The player's clock is asked on a thread of the remote's own: the bar never waits on it.
+  EXPECT_LE(probe.LongestWait(3000), 100u);
   EXPECT_EQ(ClientWidth(main), 205);
   EXPECT_EQ(Caption(main), "Stuck - Song");
   const DeckLayout l = LayoutFor(102);
@@ -393,10 +402,115 @@ TEST_F(Deck, ModalDialogInThePlayerDoesNotFreezeTheBar) {
   PressHotKey('K', {VK_CONTROL, VK_MENU});
   ASSERT_TRUE(fake.WaitForLine("WM_COMMAND 40012"));
   StallProbe probe;
-  EXPECT_LT(probe.LongestWait(2000), 1000u);
+  EXPECT_LE(probe.LongestWait(2000), 100u);
   // The player's dialog is open; its main window still answers and the remote still follows.
   fake.SetCaption("3. Modal - Time - Winamp");
   EXPECT_TRUE(PumpUntil([&] { return Caption(main) == "Modal - Time"; }, 2000));
+}
+
+// Opening the playlist asks a hung player to write its list, which waits out a second on the
+// remote's own thread; closing the module meanwhile returns at once, and the library goes once
+// that question has ended (code still running after FreeLibrary would end this process).
+TEST(DeckClose, WhileAQuestionToAHungPlayerRunsReturnsAtOnceAndUnloadsLater) {
+  ClearSettingsModule("ampdeck");
+  SetRawSetting("ampdeck", "MinWAOnStart", "0");
+  SetRawSetting("ampdeck", "HKTOGGLEPL", "Ctrl + Alt + L");
+  FakeWinamp fake({"1. Stuck - Song - Winamp", 5000, 200, 0, false});
+  ASSERT_TRUE(fake.started());
+  SetRawSetting("ampdeck", "winampfile", fake.ExePath());
+  FakeSlot slot(0, 0, 500, 29);
+  auto lib = std::make_unique<PluginLibrary>("ampdeck.dll");
+  HWND main = lib->StartModuleEx(slot.hwnd());
+  ASSERT_TRUE(PumpUntil([&] { return ClientWidth(main) == 205; }, 2000));
+  // Opened and closed once while the player answers, so the list's window already exists.
+  PressHotKey('L', {VK_CONTROL, VK_MENU});
+  ASSERT_TRUE(PumpUntil([] { return IsWindowVisible(FindWindowA("TfrmPl", nullptr)) != FALSE; }, 3000));
+  PressHotKey('L', {VK_CONTROL, VK_MENU});
+  ASSERT_TRUE(PumpUntil([] { return !IsWindowVisible(FindWindowA("TfrmPl", nullptr)); }, 3000));
+  ASSERT_TRUE(fake.Hang());
+  PressHotKey('L', {VK_CONTROL, VK_MENU});
+  {
+    StallProbe probe;
+    EXPECT_LE(probe.LongestWait(300), 100u) << "the list's question waits off the bar's thread";
+  }
+  EXPECT_FALSE(IsWindowVisible(FindWindowA("TfrmPl", nullptr))) << "no answer yet, no list";
+  const ULONGLONG closing = GetTickCount64();
+  lib->CloseModule();
+  lib.reset();
+  EXPECT_LT(GetTickCount64() - closing, 1000u);
+  EXPECT_NE(GetModuleHandleA("ampdeck.dll"), nullptr) << "held by the question under way";
+  EXPECT_TRUE(PumpUntil([] { return GetModuleHandleA("ampdeck.dll") == nullptr; }, 5000));
+  fake.Release();
+  EXPECT_EQ(FindWindowA("TfrmPl", nullptr), nullptr);
+}
+
+// The pictures' hints show under the pointer: the four buttons while the player runs, the launch
+// picture once it has gone.
+TEST_F(Deck, PicturesShowTheirHintsUnderThePointer) {
+  FakeWinamp fake;
+  ASSERT_TRUE(fake.started());
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(WaitPlayer());
+  auto hint_at = [&](RECT area) {
+    POINT p{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+    ClientToScreen(main, &p);
+    SetCursorPos(p.x, p.y);
+    HWND tip = nullptr;
+    PumpUntil(
+        [&] {
+          tip = nullptr;
+          while ((tip = FindWindowExA(nullptr, tip, "tooltips_class32", nullptr)))
+            if (GetWindow(tip, GW_OWNER) == main && IsWindowVisible(tip)) return true;
+          return false;
+        },
+        3000);
+    if (!tip) return std::string("<no hint shown>");
+    wchar_t text[256] = L"";
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    if (!SendMessageW(tip, TTM_GETCURRENTTOOLW, 0, LPARAM(&tool))) return std::string("<no current tool>");
+    tool.lpszText = text;
+    SendMessageW(tip, TTM_GETTEXTW, 256, LPARAM(&tool));
+    // Moved off, so the next picture's hint is a fresh one.
+    ParkPointer();
+    PumpUntil([&] { return !IsWindowVisible(tip); }, 3000);
+    std::string narrow;
+    for (const wchar_t* c = text; *c; ++c) narrow += char(*c);
+    return narrow;
+  };
+  const DeckLayout l = LayoutFor(102);
+  const char* const expected[4] = {"Previous Track", "Play Track", "Pause Track", "Next Track"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(hint_at(l.buttons[i]), expected[i]);
+  ASSERT_TRUE(fake.Close());
+  ASSERT_TRUE(PumpUntil([&] { return ClientWidth(main) == kLauncherWidth; }, 2000));
+  EXPECT_EQ(hint_at(RECT{3, 2, 26, 25}), "Click to launch WinAmp");
+  EXPECT_EQ(hint_at(RECT{3, 2, 26, 25}), "Click to launch WinAmp") << "and again";
+}
+
+// Nobody sees a hidden remote: whichever way it is hidden, it runs no timer and asks the player
+// nothing; shown again, it follows the player at once.
+TEST_F(Deck, HiddenWindowRunsNoTimerAndAsksThePlayerNothing) {
+  FakeWinamp fake({"1. A Title Far Too Long To Stand In The Narrow Remote - Winamp", 0, 200, 0, true});
+  ASSERT_TRUE(fake.started());
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(WaitPlayer());
+  for (const HideWay& way : HideWays(slot.hwnd(), main)) {
+    const std::string asked = "WM_USER 0 105";
+    ASSERT_TRUE(fake.WaitForLine(asked)) << way.name;
+    way.hide();
+    TimerCount timers(main);
+    // A tick may still be on its way: the quiet is measured once it has passed.
+    PumpUntil([&] { return timers.Count() > 0; }, 400);
+    timers.Reset();
+    const int before = fake.Count(asked);
+    PumpFor(1000);
+    EXPECT_EQ(timers.Count(), 0) << way.name;
+    EXPECT_EQ(fake.Count(asked), before) << way.name;
+    way.show();
+    fake.ClearLog();
+    EXPECT_TRUE(fake.WaitForLine(asked, 2000)) << way.name << ": asks again";
+    EXPECT_TRUE(PumpUntil([&] { return timers.Count() >= 5; }, 2000)) << way.name << ": moves again";
+  }
 }
 
 }  // namespace

@@ -67,20 +67,46 @@ TfrmPl::~TfrmPl() {
   if (IsWindow(pl)) RemoveWindowSubclass(pl, &TfrmPl::ListProc, 1);
 }
 
-// Answers the player's current entry, or -1; the player writes its list file first.
-int TfrmPl::AskPlayer() {
-  if (!link_.Query(0, quarnel::media::kWritePlaylist)) return -1;
-  const auto index = link_.Query(0, quarnel::media::kGetPlaylistPos);
+namespace {
+// The player's current entry, or -1; the player writes its list file first.
+int AskPlayer(quarnel::media::WinampCtl& link) {
+  if (!link.Query(0, quarnel::media::kWritePlaylist)) return -1;
+  const auto index = link.Query(0, quarnel::media::kGetPlaylistPos);
   return index ? int(*index) : -1;
 }
 
-void TfrmPl::LoadList() {
+struct PlayerList {
+  int index = -1;
+  bool read = false;
+  std::vector<std::string> names;
+};
+}  // namespace
+
+void TfrmPl::Open(bool read) {
+  read = read || !loaded_;
   const std::string file = MainWnd.get() ? MainWnd.get()->Winampfile() : std::string();
-  names_ = quarnel::media::PlaylistNames(ReadWholeFile(FolderOf(file) + "winamp.m3u"));
-  // The list holds no strings of its own: it draws the names from here, so a long playlist
-  // shows at once.
-  SendMessageA(pl, LB_SETCOUNT, names_.size(), 0);
-  loaded_ = true;
+  const std::string list_file = FolderOf(file) + "winamp.m3u";
+  opening_ = true;
+  watch_.Ask(
+      [list_file, read](quarnel::media::WinampCtl& link) {
+        PlayerList answer;
+        answer.index = AskPlayer(link);
+        answer.read = read;
+        if (read) answer.names = quarnel::media::PlaylistNames(ReadWholeFile(list_file));
+        return answer;
+      },
+      [this](PlayerList answer) {
+        opening_ = false;
+        if (answer.read) {
+          names_ = std::move(answer.names);
+          // The list holds no strings of its own: it draws the names from here, so a long
+          // playlist shows at once.
+          SendMessageA(pl, LB_SETCOUNT, names_.size(), 0);
+          loaded_ = true;
+        }
+        Select(answer.index);
+        ShowNearBar();
+      });
 }
 
 void TfrmPl::Select(int index) {
@@ -114,20 +140,20 @@ void TfrmPl::Toggle() {
     if (previous_foreground_ && IsWindow(previous_foreground_)) SetForegroundWindow(previous_foreground_);
     return;
   }
-  const int index = AskPlayer();
-  if (!loaded_) LoadList();
-  Select(index);
+  // Pressed again before the list could show: the user no longer wants it.
+  if (opening_) {
+    opening_ = false;
+    watch_.Cancel();
+    return;
+  }
   previous_foreground_ = GetForegroundWindow();
-  ShowNearBar();
+  Open(false);
 }
 
 void TfrmPl::RefreshPlaylist() {
   Hide();
   // The player writes its list before it is read, so the refresh shows the list as it is now.
-  const int index = AskPlayer();
-  LoadList();
-  Select(index);
-  ShowNearBar();
+  Open(true);
 }
 
 void TfrmPl::PlaySelected() {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "SettingsWnd.h"
 #include "exports.h"
@@ -26,12 +28,18 @@ quarnel::win::Font TitleFont(const std::string& name, int points) {
 }
 }  // namespace
 
-void TitleLabel::Paint(HDC dc) {
-  if (!copy || copy->text.empty()) return;
-  quarnel::win::Selected f(dc, font.handle());
+namespace {
+void DrawTitleText(HDC dc, const std::string& text, HFONT font, COLORREF color, int left) {
+  quarnel::win::Selected f(dc, font);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, color);
-  TextOutA(dc, copy->left, 2, copy->text.c_str(), int(copy->text.size()));
+  TextOutA(dc, left, 2, text.c_str(), int(text.size()));
+}
+}  // namespace
+
+void TitleLabel::Paint(HDC dc) {
+  if (!copy || copy->text.empty()) return;
+  DrawTitleText(dc, copy->text, font.handle(), color, copy->left);
 }
 
 void TBevel::Paint(HDC dc) {
@@ -39,8 +47,27 @@ void TBevel::Paint(HDC dc) {
   quarnel::skin::Frame3D(dc, r, top, bottom, 1);
 }
 
+bool TitleImage::Holds(const TitleLabel& label, COLORREF background) const {
+  return bitmap && text == label.copy->text && width == label.copy->width && font == label.font.handle() &&
+         fore == label.color && back == background;
+}
+
+void TitleImage::Draw(const TitleLabel& label, COLORREF background, HDC reference) {
+  text = label.copy->text;
+  width = label.copy->width;
+  font = label.font.handle();
+  fore = label.color;
+  back = background;
+  if (old) SelectObject(dc, old);
+  bitmap.reset(CreateCompatibleBitmap(reference, width + 2 * kMargin, kBevel.top));
+  old = SelectObject(dc, bitmap);
+  quarnel::win::FillSolid(dc, RECT{0, 0, width + 2 * kMargin, kBevel.top}, back);
+  DrawTitleText(dc, text, font, fore, kMargin);
+}
+
 TMainWnd::TMainWnd() {
-  CreateBorderless("TSongscrollMainWnd", 150, kHeight);
+  // The title strip is drawn fifty times a second outside any paint: a DC of its own.
+  CreateBorderless("TSongscrollMainWnd", 150, kHeight, CS_DBLCLKS | CS_OWNDC);
   Label1.copy = &state_.label1;
   Label2.copy = &state_.label2;
   for (quarnel::win::GraphicControl* g : std::initializer_list<quarnel::win::GraphicControl*>{&Label2, &Label1, &Bevel1, &Gauge2})
@@ -53,6 +80,7 @@ TMainWnd::TMainWnd() {
   Timer2 = AddTimer([this] { Timer2Timer(); });
   PopupMenu1.Add("&Settings", [] { quarnel::plugin::StartExtra(SettingsWnd); });
   SetPopupMenu(&PopupMenu1);
+  seen_.Attach(hwnd(), [this](bool seen) { SeenChanged(seen); });
 }
 
 void TMainWnd::LoadSettings() {
@@ -134,7 +162,22 @@ void TMainWnd::FormShow() {
   LoadSettings();
   UpdateWidth();
   SetTimerInterval(Timer2, kWatchMs);
-  Timer2Timer();
+  WatchPlayer();
+}
+
+// Hidden, the window stops both timers and drops a question under way; shown again, it looks
+// at the player at once and moves on from where it stood.
+void TMainWnd::SeenChanged(bool seen) {
+  if (seen) {
+    SetTimerInterval(Timer2, kWatchMs);
+    WatchPlayer();
+    KeepMotion();
+    return;
+  }
+  SetTimerInterval(Timer2, 0);
+  motion_ms_ = 0;
+  SetTimerInterval(Timer1, 0);
+  watch_.Cancel();
 }
 
 int TMainWnd::TextWidth(const std::string& text) const {
@@ -163,34 +206,61 @@ void TMainWnd::SyncLabels() {
 // The motion timer runs only while something moves. Setting a running timer again would
 // restart its period (and ask the Wine server), so an unchanged period is left alone.
 void TMainWnd::KeepMotion() {
-  const bool moves = running_ && period_ > 0 && !state_.Settled();
+  const bool moves = running_ && period_ > 0 && !state_.Settled() && seen_.Seen();
   const UINT ms = moves ? UINT(period_) : 0;
   if (ms == motion_ms_) return;
   motion_ms_ = ms;
   SetTimerInterval(Timer1, ms);
 }
 
+const TitleImage& TMainWnd::ImageOf(const TitleLabel& label, HDC reference) {
+  for (const TitleImage& image : images_)
+    if (image.Holds(label, Color())) return image;
+  TitleImage& image = images_[next_image_];
+  next_image_ = 1 - next_image_;
+  image.Draw(label, Color(), reference);
+  return image;
+}
+
 // One step of the motion is drawn at once onto the window: under Wine an invalidation and the
 // paint it brings are several round trips to the server for every step, fifty times a second.
+// The strip is composed from the copies' images; copies close enough to touch are drawn as
+// text, as a paint draws them over each other.
 void TMainWnd::DrawTitleStrip() {
   const int W = state_.window_width;
   if (W <= 0 || !IsWindowVisible(hwnd())) return;
+  quarnel::win::ScreenDC dc(hwnd());
   if (strip_width_ != W) {
     if (strip_old_) SelectObject(strip_dc_, strip_old_);
-    quarnel::win::ScreenDC screen(hwnd());
-    strip_bitmap_.reset(CreateCompatibleBitmap(screen, W, kBevel.top));
+    strip_bitmap_.reset(CreateCompatibleBitmap(dc, W, kBevel.top));
     strip_old_ = SelectObject(strip_dc_, strip_bitmap_);
     strip_width_ = W;
   }
   const RECT strip{0, 0, W, kBevel.top};
   quarnel::win::FillSolid(strip_dc_, strip, Color());
+  std::vector<TitleLabel*> shown;
   for (TitleLabel* label : {&Label2, &Label1})
-    if (label->IsVisible()) label->Paint(strip_dc_);
-  quarnel::win::ScreenDC dc(hwnd());
+    if (label->IsVisible() && label->copy && !label->copy->text.empty()) shown.push_back(label);
+  const auto reach = [](const TitleLabel* l) {
+    return std::pair(l->copy->left - TitleImage::kMargin, l->copy->left + l->copy->width + TitleImage::kMargin);
+  };
+  const bool touching = shown.size() == 2 && reach(shown[0]).first < reach(shown[1]).second &&
+                        reach(shown[1]).first < reach(shown[0]).second;
+  for (TitleLabel* label : shown) {
+    const auto [from, to] = reach(label);
+    if (to <= 0 || from >= W) continue;
+    if (touching) {
+      label->Paint(strip_dc_);
+    } else {
+      const TitleImage& image = ImageOf(*label, dc);
+      BitBlt(strip_dc_, from, 0, to - from, kBevel.top, image.dc, 0, 0, SRCCOPY);
+    }
+  }
   BitBlt(dc, 0, 0, W, kBevel.top, strip_dc_, 0, 0, SRCCOPY);
 }
 
 void TMainWnd::Timer1Timer() {
+  if (!seen_.Check()) return;
   state_.Step();
   SyncLabels();
   // Only the title strip moves.
@@ -202,6 +272,10 @@ void TMainWnd::Timer1Timer() {
 }
 
 void TMainWnd::Timer2Timer() {
+  if (seen_.Check()) WatchPlayer();
+}
+
+void TMainWnd::WatchPlayer() {
   running_ = WinampCtl::WinampRunning();
   if (!running_) {
     RECT c{};
@@ -236,26 +310,34 @@ void TMainWnd::Timer2Timer() {
     // The window's own text carries the title, for screen readers and task lists.
     SetWindowTextA(hwnd(), title.c_str());
   }
-  // A player that does not answer keeps the last progress shown.
-  const auto position = link_.PositionMs();
-  const auto length = position ? link_.LengthS() : std::nullopt;
-  if (position && length) fraction_ = quarnel::media::PlayedFraction(*position, *length);
-  // A watch that finds the same title and the same progress repaints nothing.
+  // The clock is asked off this thread; a question still under way (a player that hangs) lets
+  // this turn pass.
+  if (!watch_.Busy())
+    watch_.Ask(quarnel::media::AskTimes, [this](const quarnel::media::PlayerTimes& t) { TimesSeen(t); });
   SyncLabels();
   KeepMotion();
   if (new_title) Invalidate();
+}
+
+// A player that does not answer keeps the last progress shown; the same progress repaints nothing.
+void TMainWnd::TimesSeen(const quarnel::media::PlayerTimes& times) {
+  if (!times.position_ms || !times.length_s || !running_) return;
+  fraction_ = quarnel::media::PlayedFraction(*times.position_ms, *times.length_s);
+  SyncLabels();
 }
 
 void TMainWnd::FormMouseDown(UINT button, int x, int y) {
   const int bx = x - Bevel1.bounds.left, by = y - Bevel1.bounds.top;
   const int bevel_width = Bevel1.bounds.right - Bevel1.bounds.left;
   const int bevel_height = Bevel1.bounds.bottom - Bevel1.bounds.top;
+  // The length is asked off this thread; the jump follows the answer.
   if (by > 0 && by < bevel_height && bevel_width != 0 && WinampCtl::WinampRunning()) {
-    const auto length = link_.LengthS();
-    if (length) {
-      if (auto target = quarnel::media::SeekTargetMs(*length, double(bx) / bevel_width))
-        WinampCtl::JumpTo(*target);
-    }
+    const double fraction = double(bx) / bevel_width;
+    watch_.Ask([](WinampCtl& link) { return link.LengthS(); },
+               [fraction](std::optional<long long> length) {
+                 if (!length) return;
+                 if (auto target = quarnel::media::SeekTargetMs(*length, fraction)) WinampCtl::JumpTo(*target);
+               });
   }
   if (button == WM_LBUTTONDOWN && by < 0 && by > -(bevel_height + Bevel1.bounds.top)) {
     state_.style = state_.style == kBounce ? kTicker : kBounce;
@@ -265,6 +347,7 @@ void TMainWnd::FormMouseDown(UINT button, int x, int y) {
 }
 
 LRESULT TMainWnd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (seen_.HandleMessage(msg)) return 0;
   switch (msg) {
     case WM_LBUTTONDOWN:
     case WM_MBUTTONDOWN:

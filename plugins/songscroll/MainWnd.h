@@ -1,15 +1,19 @@
 #pragma once
 // The song scroller's bar window: the playing song's title in two copies that scroll, bounce
 // or slide, and a thin progress bar below that seeks when clicked. The player is watched four
-// times a second; the motion runs at the "ScrollSpeed" period and rests when nothing moves.
+// times a second (its clock asked off the window thread); the motion runs at the "ScrollSpeed"
+// period and rests when nothing moves. Nobody sees a hidden or minimised window: it then runs no
+// timer and asks the player nothing.
 #include <string>
 
+#include "media/player_watch.h"
 #include "media/winamp_ctl.h"
 #include "plugin/contract.h"
 #include "scroll_motion.h"
 #include "skin/gauge.h"
 #include "win/form.h"
 #include "win/menu.h"
+#include "win/seen_watch.h"
 
 namespace songscroll {
 
@@ -27,6 +31,28 @@ class TBevel : public quarnel::win::GraphicControl {
  public:
   COLORREF top = 0, bottom = 0;
   void Paint(HDC dc) override;
+};
+
+// A title's text drawn once on the window's colour, with a margin for glyphs that reach past
+// the measured width: a step of the motion then copies these pixels instead of drawing the text
+// again (selecting the font and placing every glyph, fifty times a second).
+struct TitleImage {
+  std::string text;
+  HFONT font = nullptr;
+  COLORREF fore = 0, back = 0;
+  int width = 0;  // of the text; the image is 2 * kMargin wider
+  quarnel::win::Bitmap bitmap;
+  quarnel::win::MemoryDC dc;
+  HGDIOBJ old = nullptr;
+  static constexpr int kMargin = 4;
+  TitleImage() = default;
+  TitleImage(const TitleImage&) = delete;
+  TitleImage& operator=(const TitleImage&) = delete;
+  ~TitleImage() {
+    if (old) SelectObject(dc, old);
+  }
+  bool Holds(const TitleLabel& label, COLORREF background) const;
+  void Draw(const TitleLabel& label, COLORREF background, HDC reference);
 };
 
 class TMainWnd : public quarnel::plugin::MainWindow {
@@ -56,13 +82,17 @@ class TMainWnd : public quarnel::plugin::MainWindow {
  private:
   void Timer1Timer();
   void Timer2Timer();
+  void WatchPlayer();
   void FormMouseDown(UINT button, int x, int y);
   int TextWidth(const std::string& text) const;
   void SyncLabels();
   void KeepMotion();
   void DrawTitleStrip();
+  void TimesSeen(const quarnel::media::PlayerTimes& times);
+  void SeenChanged(bool seen);
 
-  quarnel::media::WinampCtl link_;
+  quarnel::media::PlayerWatch watch_;
+  quarnel::win::SeenWatch seen_;
   ScrollState state_;
   int stored_width_ = 150;
   int period_ = 20;
@@ -75,6 +105,9 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   quarnel::win::MemoryDC strip_dc_;
   HGDIOBJ strip_old_ = nullptr;
   int strip_width_ = 0;
+  TitleImage images_[2];  // the texts of the two copies (the same text in one while running round)
+  int next_image_ = 0;
+  const TitleImage& ImageOf(const TitleLabel& label, HDC reference);
 };
 
 }  // namespace songscroll

@@ -17,6 +17,7 @@
 #include "testing/plugin_library.h"
 #include "testing/pump.h"
 #include "testing/settings.h"
+#include "testing/hidden_window.h"
 #include "testing/stall_probe.h"
 
 namespace {
@@ -310,11 +311,38 @@ TEST_F(Scroller, HungPlayerDoesNotFreezeTheBar) {
   ASSERT_TRUE(PumpUntil([&] { return Caption(main) == "Stuck - Song"; }, 2000));
   ASSERT_TRUE(fake.Hang());
   StallProbe probe;
+  // The player's clock is asked on a thread of the scroller's own: the bar never waits on it.
   const DWORD longest = probe.LongestWait(3000);
-  EXPECT_LT(longest, 1000u);
+  EXPECT_LE(longest, 100u);
   EXPECT_EQ(ClientWidth(main), 150);
   EXPECT_EQ(Caption(main), "Stuck - Song");
   fake.Release();
+}
+
+// Nobody sees a hidden scroller: whichever way it is hidden, it runs no timer (neither the
+// motion nor the watch) and asks the player nothing; shown again, it moves and follows at once.
+TEST_F(Scroller, HiddenWindowRunsNoTimerAndAsksThePlayerNothing) {
+  FakeWinamp fake({"1. A Title Far Too Long To Stand In The Scroller's Window - Winamp", 0, 200, 0, true});
+  ASSERT_TRUE(fake.started());
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(PumpUntil([&] { return ClientWidth(main) == 150; }, 2000));
+  const std::string asked = "WM_USER 0 105";
+  for (const HideWay& way : HideWays(slot.hwnd(), main)) {
+    ASSERT_TRUE(fake.WaitForLine(asked)) << way.name;
+    way.hide();
+    TimerCount timers(main);
+    // A tick may still be on its way: the quiet is measured once it has passed.
+    PumpUntil([&] { return timers.Count() > 0; }, 400);
+    timers.Reset();
+    const int before = fake.Count(asked);
+    PumpFor(1000);
+    EXPECT_EQ(timers.Count(), 0) << way.name;
+    EXPECT_EQ(fake.Count(asked), before) << way.name;
+    way.show();
+    fake.ClearLog();
+    EXPECT_TRUE(fake.WaitForLine(asked, 2000)) << way.name << ": asks again";
+    EXPECT_TRUE(PumpUntil([&] { return timers.Count() >= 20; }, 2000)) << way.name << ": moves again";
+  }
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 //   start BAR LIST N      starts BAR (a staged quarnbar.exe) with /list LIST and prints the
 //                         milliseconds until its window shows N slots, each with its plug-in's
 //                         window visible; the bar keeps running
-//   timer [MS]            the yardstick: an empty program with one timer (1 second, or MS), until
+//   timer [MS...]         the yardstick: an empty program with one timer (1 second), or one timer
+//                         of each period given (the floor that a set of plug-ins' timers sets), until
 //                         its window "WholebarTimer" is closed
 //   close CLASS           closes the top-level window of that class and waits for its process
 //   cycle FOLDER N        the bar in this process with every plug-in of FOLDER\all.lst; each
@@ -275,10 +276,11 @@ int Start(const std::string& bar_exe, const std::string& list, int expected) {
   return shown ? 0 : 1;
 }
 
-int Timer(UINT ms) {
+int Timer(const std::vector<UINT>& periods) {
   HWND window = MakeHiddenWindow("WholebarTimer");
   if (!window) return 1;
-  SetTimer(window, 1, ms, nullptr);
+  UINT_PTR id = 0;
+  for (UINT ms : periods) SetTimer(window, ++id, ms, nullptr);
   RunLoop();
   return 0;
 }
@@ -633,12 +635,17 @@ int main(int argc, char** argv) {
   int rc = 2;
   if (mode == "peers") rc = Peers();
   else if (mode == "start" && args.size() == 4) rc = Start(args[1], args[2], std::atoi(args[3].c_str()));
-  else if (mode == "timer") rc = Timer(args.size() > 1 ? UINT(std::atoi(args[1].c_str())) : 1000);
+  else if (mode == "timer") {
+    std::vector<UINT> periods;
+    for (std::size_t i = 1; i < args.size(); ++i) periods.push_back(UINT(std::atoi(args[i].c_str())));
+    if (periods.empty()) periods.push_back(1000);
+    rc = Timer(periods);
+  }
   else if (mode == "close" && args.size() == 2) rc = Close(args[1]);
   else if (mode == "cycle" && args.size() >= 2) rc = Cycle(args[1], args.size() > 2 ? std::atoi(args[2].c_str()) : 50);
   else if (mode == "loadloop" && args.size() >= 3) rc = LoadLoop(args[1], std::atoi(args[2].c_str()), args.size() > 3 ? args[3] : "");
   else
-    std::printf("usage: wholebar_bench peers | start BAR LIST N | timer [MS] | close CLASS | cycle FOLDER [N] | "
+    std::printf("usage: wholebar_bench peers | start BAR LIST N | timer [MS...] | close CLASS | cycle FOLDER [N] | "
                 "loadloop DLL N [EXPORT]\n");
   std::fflush(stdout);
   return rc;

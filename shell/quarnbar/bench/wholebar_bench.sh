@@ -3,7 +3,7 @@
 #   BUILD_DIR=build-x shell/quarnbar/bench/wholebar_bench.sh [--seconds S] [--runs R] [--shares R]
 #                                                            [--cycles N] [--settle S]
 #                                                            [--plugins "name name ..."] [--loads L]
-#                                                            [--timer MS]
+#                                                            [--timer MS] [--timers "MS MS ..."]
 # In one Wine session: stages quarnbar.exe, QuarnAPI.dll and the plug-ins in a folder of their
 # own, starts the loopback peers the plug-ins talk to (wholebar_bench.exe peers), then per run
 # measures, from /proc, the CPU time of the process and of the session's wineserver over S
@@ -11,7 +11,9 @@
 # 1-second timer (and one of MS milliseconds, with --timer: the floor of a plug-in's motion at
 # that period), the empty bar, the bar with every plug-in, and (in the first R runs of
 # --shares, default 1) the full bar with each plug-in left out in turn, which gives that
-# plug-in's share. Start-up (process start to every plug-in window shown) is read at each start.
+# plug-in's share. --timers gives the floor of a set of plug-ins: one empty program running one
+# timer of each period listed (by default the timers the sixteen run at rest here, listed below),
+# so what the plug-ins add is set beside what those timers alone add. Start-up (process start to every plug-in window shown) is read at each start.
 # Then every plug-in is cycled N times (default 50) through its slot menu in a bar inside
 # wholebar_bench.exe, with its objects, handles and threads read after the first and last cycle.
 # The handles a cycle leaves behind are listed by type and name. Then (--loads, default 200; 0
@@ -26,6 +28,11 @@ root=${BUILD_DIR:-build}
 case $root in /*) ;; *) root=$PWD/$root ;; esac
 bin=$root/x64/bin
 seconds=60 runs=3 shares=1 cycles=50 settle=10 only="" loads=200 floor=""
+# The timers the sixteen run at rest in this benchmark (the bar shown, the fake player playing a
+# long title): the song scroller's motion (20) and player watch (250), the remote's title (100) and
+# player watch (250), the magnifier's tile tick at rest (250), the peer statistics (500), the clock
+# (1000).
+timers="20 250 100 250 250 500 1000"
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
@@ -36,7 +43,8 @@ while [ $# -gt 0 ]; do
     --plugins) only=$2; shift 2 ;;
     --loads) loads=$2; shift 2 ;;
     --timer) floor=$2; shift 2 ;;
-    *) echo "usage: wholebar_bench.sh [--seconds S] [--runs R] [--shares R] [--cycles N] [--settle S] [--plugins LIST] [--loads L] [--timer MS]" >&2; exit 2 ;;
+    --timers) timers=$2; shift 2 ;;
+    *) echo "usage: wholebar_bench.sh [--seconds S] [--runs R] [--shares R] [--cycles N] [--settle S] [--plugins LIST] [--loads L] [--timer MS] [--timers LIST]" >&2; exit 2 ;;
   esac
 done
 plugins=""
@@ -55,7 +63,7 @@ trap 'rm -f "$inner"' EXIT
 cat > "$inner" <<'INNER'
 #!/bin/bash
 set -u
-bin=$1 seconds=$2 runs=$3 shares=$4 cycles=$5 settle=$6 loads=$7 floor=$8; shift 8
+bin=$1 seconds=$2 runs=$3 shares=$4 cycles=$5 settle=$6 loads=$7 floor=$8 timers=$9; shift 9
 plugins=("$@")
 wine=/usr/lib/wine/wine64
 hz=$(getconf CLK_TCK)
@@ -154,6 +162,19 @@ for run in $(seq "$runs"); do
     wait $timer 2>/dev/null
     printf '  %-20s %6s %% of one core\n' "$period ms timer" "$cpu"
   done
+  if [ -n "$timers" ]; then
+    # shellcheck disable=SC2086
+    $wine "$bin/wholebar_bench.exe" timer $timers </dev/null >/dev/null 2>&1 &
+    timer=$!
+    pid=""
+    for _ in $(seq 100); do pid=$(unix_pid "wholebar_bench\.exe timer $timers"); [ -n "$pid" ] && break; sleep 0.1; done
+    sleep "$settle"
+    cpu=$(measure "$pid" "$server")
+    echo "$cpu" >> "$out/cpu-timers"
+    bench close WholebarTimer >/dev/null
+    wait $timer 2>/dev/null
+    printf '  %-20s %6s %% of one core   (%s ms)\n' "timer set" "$cpu" "$timers"
+  fi
   bar_run empty none.lst 0
   bar_run all all.lst ${#plugins[@]}
   if [ "$run" -le "$shares" ]; then
@@ -192,7 +213,13 @@ if [ "$runs" -gt 0 ]; then
   [ -z "$floor" ] || printf '  empty program, one %s ms timer     %s\n' "$floor" "$(m "cpu-timer-$floor")"
   printf '  empty bar                          %s\n' "$empty"
   printf '  bar with all %d plug-ins           %s\n' "${#plugins[@]}" "$all"
-  printf '  the plug-ins add                   %s   (target under 2)\n' "$(awk -v a="$all" -v b="$empty" 'BEGIN { printf "%.3f", a - b }')"
+  printf '  the plug-ins add                   %s\n' "$(awk -v a="$all" -v b="$empty" 'BEGIN { printf "%.3f", a - b }')"
+  if [ -n "$timers" ]; then
+    set_floor=$(awk -v a="$(m cpu-timers)" -v b="$(m cpu-timer-1000)" 'BEGIN { printf "%.3f", a - b }')
+    printf '  their timers alone add             %s   (one program running %s ms)\n' "$set_floor" "$timers"
+    printf '  the plug-ins against that floor    %sx   (aim: at most 2x, and under 3 %% absolute)\n' \
+      "$(awk -v a="$all" -v b="$empty" -v f="$set_floor" 'BEGIN { if (f > 0) printf "%.2f", (a - b) / f; else print "-" }')"
+  fi
   printf '  start-up to every window shown: empty bar %s ms, full bar %s ms (medians)\n' "$(m startup-empty)" "$(m startup-all)"
   echo "Share of each plug-in (all minus all-without-it, against the median of all):"
   for p in "${plugins[@]}"; do
@@ -204,4 +231,4 @@ echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
 INNER
 chmod +x "$inner"
 # shellcheck disable=SC2086
-scripts/wine-session --keeper "$bin/session_keeper.exe" -- "$inner" "$bin" "$seconds" "$runs" "$shares" "$cycles" "$settle" "$loads" "$floor" $plugins
+scripts/wine-session --keeper "$bin/session_keeper.exe" -- "$inner" "$bin" "$seconds" "$runs" "$shares" "$cycles" "$settle" "$loads" "$floor" "$timers" $plugins

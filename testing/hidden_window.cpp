@@ -1,0 +1,35 @@
+#include "testing/hidden_window.h"
+
+namespace quarnel::testing {
+
+namespace {
+thread_local TimerCount* g_current = nullptr;
+}
+
+std::vector<HideWay> HideWays(HWND slot, HWND window) {
+  return {
+      {"slot hidden", [=] { ShowWindow(slot, SW_HIDE); }, [=] { ShowWindow(slot, SW_SHOWNOACTIVATE); }},
+      {"window hidden", [=] { ShowWindow(window, SW_HIDE); }, [=] { ShowWindow(window, SW_SHOWNOACTIVATE); }},
+      {"slot minimised", [=] { ShowWindow(slot, SW_MINIMIZE); }, [=] { ShowWindow(slot, SW_RESTORE); }},
+  };
+}
+
+TimerCount::TimerCount(HWND window) : window_(window), previous_(g_current) {
+  g_current = this;
+  hook_ = SetWindowsHookExW(WH_GETMESSAGE, &TimerCount::Hook, nullptr, GetCurrentThreadId());
+}
+
+TimerCount::~TimerCount() {
+  if (hook_) UnhookWindowsHookEx(hook_);
+  g_current = previous_;
+}
+
+LRESULT CALLBACK TimerCount::Hook(int code, WPARAM wp, LPARAM lp) {
+  const auto* msg = reinterpret_cast<const MSG*>(lp);
+  // Counted when taken out of the queue; a peek that leaves it there does not count.
+  for (TimerCount* c = g_current; code == HC_ACTION && wp == PM_REMOVE && c; c = c->previous_)
+    if (msg->message == WM_TIMER && msg->hwnd == c->window_) ++c->count_;
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+}  // namespace quarnel::testing
