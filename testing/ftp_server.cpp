@@ -99,6 +99,8 @@ std::vector<std::string> FtpServer::Users() const {
   return users;
 }
 
+void FtpServer::Release() const { WriteFile(dir_ / "release", ""); }
+
 int FtpServer::ClosedPort() {
   WSADATA wsa;
   WSAStartup(MAKEWORD(2, 2), &wsa);

@@ -20,7 +20,7 @@ class FtpServer {
   static constexpr const char* kReadOnlyFolder = "ro";
 
   // Modes (see ftp_server.py): "cut=N", "cutquiet=N", "norename", "nobanner", "no226",
-  // "throttle=BYTES_PER_SECOND", "proxy" (also accepts the user "quarn@127.0.0.1", as a proxy
+  // "hold226" (no answer after an upload until Release()), "throttle=BYTES_PER_SECOND", "proxy" (also accepts the user "quarn@127.0.0.1", as a proxy
   // login names the real host). Waits (bounded) until the server listens.
   explicit FtpServer(const std::vector<std::string>& modes = {});
   ~FtpServer();
@@ -36,6 +36,8 @@ class FtpServer {
   std::string Log() const;
   // The user names clients sent, in order.
   std::vector<std::string> Users() const;
+  // Ends the "hold226" stall: held answers go out, and later uploads are answered at once.
+  void Release() const;
 
   // A port on 127.0.0.1 where nothing listens (bound once, then released).
   static int ClosedPort();

@@ -13,6 +13,8 @@ read-only. Modes change how the server misbehaves:
   norename       refuse RNFR
   nobanner       accept connections and never send the greeting
   no226          take an upload's data and never answer after it
+  hold226        take an upload's data and answer only once the file "release" exists beside
+                 LOG_FILE (a server stuck for as long as the test wants)
   throttle=BPS   read uploads at most BPS bytes a second
   proxy          also accept "quarn@127.0.0.1" (a proxy login naming the real host) with the
                  same password and home
@@ -52,6 +54,7 @@ def main():
     if "proxy" in modes:
         authorizer.add_user("quarn@127.0.0.1", "secret", home, perm="elradfmwMT")
     users_file = os.path.join(os.path.dirname(log_file), "users")
+    release_file = os.path.join(os.path.dirname(log_file), "release")
 
     base_dtp = DTPHandler
     if "throttle" in modes:
@@ -96,6 +99,19 @@ def main():
             if "no226" in modes and self.receive:
                 # The data is kept, but the reply that ends the transfer never comes.
                 self._resp = None
+            if "hold226" in modes and self.receive and self._resp and not self._closed:
+                held, channel = self._resp, self.cmd_channel
+                self._resp = None
+
+                def answer_when_released():
+                    if channel._closed:
+                        return
+                    if os.path.exists(release_file):
+                        channel.respond(held[0], logfun=held[1])
+                    else:
+                        channel.ioloop.call_later(0.05, answer_when_released)
+
+                channel.ioloop.call_later(0.05, answer_when_released)
             super().close()
 
     class Handler(FTPHandler):

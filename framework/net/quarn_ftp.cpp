@@ -7,41 +7,59 @@
 
 namespace quarnel::net {
 namespace {
-
 constexpr UINT kProgressMessage = WM_APP + 1;
+}  // namespace
 
-// Hands the worker's progress reports to the caller's thread.
-class ProgressSink : public win::Window {
+struct ProgressSink::Shared {
+  std::atomic<HWND> hwnd{nullptr};
+  std::atomic<std::uint64_t> done{0}, size{0};
+  std::atomic<bool> pending{false};
+};
+
+class ProgressSink::Target : public win::Window {
  public:
-  explicit ProgressSink(std::function<void(std::uint64_t, std::uint64_t)> on_progress)
-      : on_progress_(std::move(on_progress)) {
+  Target(std::shared_ptr<Shared> shared, std::function<void(std::uint64_t, std::uint64_t)> on_progress)
+      : shared_(std::move(shared)), on_progress_(std::move(on_progress)) {
     win::WindowSpec spec;
     spec.class_name = "QuarnelFtpProgress";
     spec.style = 0;
     spec.parent = HWND_MESSAGE;
     Create(spec);
   }
-  void Post(std::uint64_t done, std::uint64_t size) {
-    done_ = done;
-    size_ = size;
-    if (!pending_.exchange(true)) PostMessageA(hwnd(), kProgressMessage, 0, 0);
-  }
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
     if (msg != kProgressMessage) return Window::HandleMessage(msg, wp, lp);
-    pending_ = false;
-    if (on_progress_) on_progress_(done_, size_);
+    shared_->pending = false;
+    if (on_progress_) on_progress_(shared_->done, shared_->size);
     return 0;
   }
 
  private:
+  std::shared_ptr<Shared> shared_;
   std::function<void(std::uint64_t, std::uint64_t)> on_progress_;
-  std::atomic<std::uint64_t> done_{0}, size_{0};
-  std::atomic<bool> pending_{false};
 };
 
-}  // namespace
+ProgressSink::ProgressSink(std::function<void(std::uint64_t, std::uint64_t)> on_progress)
+    : shared_(std::make_shared<Shared>()), target_(std::make_unique<Target>(shared_, std::move(on_progress))) {
+  shared_->hwnd = target_->hwnd();
+}
+
+ProgressSink::~ProgressSink() { shared_->hwnd = nullptr; }
+
+ProgressFn ProgressSink::Reporter() const {
+  return [shared = shared_](std::uint64_t done, std::uint64_t size) {
+    shared->done = done;
+    shared->size = size;
+    const HWND target = shared->hwnd;
+    if (target && !shared->pending.exchange(true)) PostMessageA(target, kProgressMessage, 0, 0);
+  };
+}
+
+void ProgressSink::Flush() {
+  MSG msg;
+  while (PeekMessageA(&msg, target_->hwnd(), kProgressMessage, kProgressMessage, PM_REMOVE)) DispatchMessageA(&msg);
+}
 
 TQuarnFTP::TQuarnFTP(std::wstring agent, unsigned watchdog_ms)
     : connection_(std::move(agent), watchdog_ms), watchdog_ms_(watchdog_ms) {}
@@ -62,16 +80,16 @@ bool TQuarnFTP::SetDirectory(const std::wstring& path) {
 
 bool TQuarnFTP::PutFile(const std::wstring& local, const std::wstring& remote) {
   ProgressSink sink(OnProgress);
+  const ProgressFn report = sink.Reporter();
   TransferType type = transfer_type;
   bool ok = Pumping([&](win::Progress& progress) {
     return connection_.PutFile(local, remote, type, [&](std::uint64_t done, std::uint64_t size) {
       progress.Touch();
-      sink.Post(done, size);
+      report(done, size);
     });
   });
   // The final report may still wait in the queue; it belongs to this call.
-  MSG msg;
-  while (PeekMessageA(&msg, sink.hwnd(), kProgressMessage, kProgressMessage, PM_REMOVE)) DispatchMessageA(&msg);
+  sink.Flush();
   return ok;
 }
 

@@ -5,12 +5,35 @@
 // the connection underneath ends a call that stops progressing.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "net/ftp_client.h"
 #include "win/worker.h"
 
 namespace quarnel::net {
+
+// Carries the progress reports of a transfer on another thread to the thread that made the
+// sink, newest first: reports that pile up while that thread is busy are folded into the last.
+// The reporter may outlive the sink (a transfer still running when its window closes): its
+// reports then go nowhere.
+class ProgressSink {
+ public:
+  explicit ProgressSink(std::function<void(std::uint64_t done, std::uint64_t size)> on_progress);
+  ~ProgressSink();
+  ProgressSink(const ProgressSink&) = delete;
+  ProgressSink& operator=(const ProgressSink&) = delete;
+  // For the transfer's thread.
+  ProgressFn Reporter() const;
+  // Hands over a report still waiting in this thread's queue.
+  void Flush();
+
+ private:
+  struct Shared;
+  class Target;
+  std::shared_ptr<Shared> shared_;
+  std::unique_ptr<Target> target_;
+};
 
 class TQuarnFTP {
  public:
