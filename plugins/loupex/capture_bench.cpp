@@ -98,8 +98,11 @@ void MeasureCaptureFiles() {
               Median(stretch) * 1000);
 }
 
+std::string ConsoleLog();
+
 // The big window's Upload button, the filename prompt answered with `name` (Cancel when empty);
-// answers the seconds the press took.
+// answers the seconds from the press to the upload's last line (the press returns once the name
+// is given; the upload goes on while this thread pumps).
 double PressUpload(HWND big, const std::string& name) {
   auto step = testing::Expect("Screenshot filename", testing::kInputBoxClass);
   if (name.empty())
@@ -109,6 +112,13 @@ double PressUpload(HWND big, const std::string& name) {
   testing::DialogAnswerer answerer({step});
   const double a = Now();
   SendMessageA(big, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 25 + 17 * 6));
+  if (!name.empty())
+    testing::PumpUntil(
+        [] {
+          const std::string log = ConsoleLog();
+          return log.find("Uploaded sucessfully") != std::string::npos || log.find("Error Uploading") != std::string::npos;
+        },
+        300000);
   const double seconds = Now() - a;
   answerer.WaitAll();
   return seconds;

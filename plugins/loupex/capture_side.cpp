@@ -1,12 +1,12 @@
-// Winsock first: it must come before <windows.h>.
-#include <winsock2.h>
-#include <ws2tcpip.h>
-
 #include "capture_side.h"
 
 #include <commdlg.h>
 
+#include <exception>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "MainWnd.h"
 #include "capture.h"
@@ -15,10 +15,12 @@
 #include "core/protected_text.h"
 #include "exports.h"
 #include "frmZoom.h"
+#include "net/name_lookup.h"
 #include "net/quarn_ftp.h"
 #include "win/clipboard.h"
 #include "win/handles.h"
 #include "win/input_box.h"
+#include "win/worker.h"
 
 namespace loupex {
 
@@ -31,19 +33,50 @@ namespace {
 // Bumped by every CloseModule: a handler that saw another value before a wait must not touch
 // the windows after it.
 unsigned g_closings = 0;
+// A screenshot or a name prompt is under way.
 bool g_busy = false;
-
-struct UploadJob {
-  quarnel::net::TQuarnFTP ftp{L"loupex"};
-  bool cancelled = false;
-};
-std::weak_ptr<UploadJob> g_job;
 
 class BusyScope {
  public:
   BusyScope() { g_busy = true; }
   ~BusyScope() { g_busy = false; }
 };
+
+enum class UploadPath { Button, HotKey };
+
+// What one upload reads from the settings, each key with its own default.
+struct UploadSettings {
+  std::string host, port_text, rdir, user, password, proxy_host, proxy_port_text, url, suffix;
+  bool passive, use_proxy, copy_location, thumbnails, colour, grey;
+};
+
+// The upload under way, from its name on. Each step that waits on the outside world (the name
+// look-up, the login, each file, the goodbye) runs on the worker and comes back to the bar's
+// thread as the next step, which runs only while this upload is still the one under way: a
+// close drops it and frees the call it waits on.
+struct Upload {
+  unsigned id = 0;
+  std::string name;
+  UploadPath path = UploadPath::Button;
+  UploadSettings s;
+  std::string target_host;
+  int port = 0;
+  // The files in the order they go, local and remote; the picture first.
+  std::vector<std::pair<std::wstring, std::string>> files;
+  std::shared_ptr<quarnel::net::FtpConnection> ftp = std::make_shared<quarnel::net::FtpConnection>(L"loupex");
+  std::unique_ptr<quarnel::net::ProgressSink> progress;
+  ProgressLines lines;
+  bool picture_sent = false;
+  // What a box tells the user when the upload fails out of their sight.
+  std::string failure;
+};
+std::unique_ptr<Upload> g_upload;
+unsigned g_upload_ids = 0;
+// Made on the bar's thread with the first upload, gone with the module.
+std::unique_ptr<quarnel::win::Worker> g_worker;
+
+// The upload `id` while it is still the one under way.
+Upload* Live(unsigned id) { return g_upload && g_upload->id == id ? g_upload.get() : nullptr; }
 
 bool Closed(unsigned since) { return g_closings != since; }
 
@@ -79,7 +112,7 @@ std::string SizeText(const DibBitmap& p) {
 
 // A second screenshot or upload while one runs would rewrite the files being sent.
 bool RefusedWhileBusy() {
-  if (!g_busy) return false;
+  if (!g_busy && !g_upload) return false;
   Log("Busy: the last screenshot is still being uploaded; request ignored");
   return true;
 }
@@ -122,29 +155,9 @@ DateTime Now() {
   return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
 }
 
-bool HostResolves(const std::string& host) {
-  if (host.empty()) return false;
-  WSADATA wsa;
-  if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return false;
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  const bool ok = getaddrinfo(host.c_str(), nullptr, &hints, &found) == 0;
-  if (found) freeaddrinfo(found);
-  WSACleanup();
-  return ok;
-}
-
 void ShowProgress(bool shown, long long total = 0, long long done = 0) {
   if (TMainWnd* tile = MainWnd.get()) tile->progress.Set(shown, total, done);
 }
-
-// What one upload reads from the settings, each key with its own default.
-struct UploadSettings {
-  std::string host, port_text, rdir, user, password, proxy_host, proxy_port_text, url, suffix;
-  bool passive, use_proxy, copy_location, thumbnails, colour, grey;
-};
 
 UploadSettings ReadUploadSettings() {
   UploadSettings s;
@@ -166,144 +179,243 @@ UploadSettings ReadUploadSettings() {
   return s;
 }
 
+void Connect(unsigned id);
+void SendFile(unsigned id, std::size_t index);
+void Goodbye(unsigned id, const std::string& thumb_error);
+
+// Runs `work` on the worker; `then(result)` follows on this thread while upload `id` is still
+// under way. A step that cannot start, or whose work throws, ends the upload as failed.
+void EndUpload(unsigned id);
+void FailUpload(unsigned id, const std::string& why);
+template <class Work, class Then>
+void Step(unsigned id, Work work, Then then) {
+  try {
+    if (!g_worker) g_worker = std::make_unique<quarnel::win::Worker>();
+    g_worker->Run(
+        std::move(work),
+        [id, then = std::move(then)](auto result) mutable {
+          if (Live(id)) then(std::move(result));
+        },
+        [id](const std::string& why) {
+          if (Live(id)) FailUpload(id, why);
+        });
+  } catch (const std::exception& e) {
+    FailUpload(id, e.what());
+  }
+}
+
+// The end of every upload, on both paths: the gauge goes, the title follows the pointer again,
+// and a failure the user cannot see in the history (the big window is hidden after a hot key)
+// is told in a box.
+void EndUpload(unsigned id) {
+  Upload* u = Live(id);
+  if (!u) return;
+  ShowProgress(false);
+  TfrmZoom* big = frmZoom.get();
+  if (big) big->HoldStatus = false;
+  const bool out_of_sight = u->path == UploadPath::HotKey && !(big && big->Visible());
+  const std::string failure = u->failure;
+  g_upload.reset();
+  if (!failure.empty() && out_of_sight) MessageBoxA(Owner(), failure.c_str(), "loupex", MB_OK | MB_ICONERROR);
+}
+
+// A connection that never came about: the debug lines, the history's last word, the end.
+void FailUpload(unsigned id, const std::string& why) {
+  Upload* u = Live(id);
+  if (!u) return;
+  Debug("Connection Error");
+  if (!why.empty()) Debug(why);
+  Log("Error Uploading");
+  Debug("Error Uploading");
+  if (u->failure.empty()) u->failure = "Error Uploading" + (why.empty() ? std::string() : "\n" + why);
+  EndUpload(id);
+}
+
+// Steps 2 to 10 of both paths: look the host up, connect, send the picture and the thumbnails,
+// quit; the address goes to the clipboard only after the picture's upload was verified.
+void StartUpload(const std::string& name, UploadPath path) {
+  auto upload = std::make_unique<Upload>();
+  Upload& u = *upload;
+  u.id = ++g_upload_ids;
+  u.name = name;
+  u.path = path;
+  u.s = ReadUploadSettings();
+  const RemoteNames remote = RemoteNamesFor(u.s.rdir, name, u.s.suffix);
+  const CaptureFilePaths files = CaptureFiles();
+  u.files.emplace_back(files.picture, remote.picture);
+  if (u.s.thumbnails && u.s.colour) u.files.emplace_back(files.colour_thumb, remote.colour_thumb);
+  if (u.s.thumbnails && u.s.grey) u.files.emplace_back(files.grey_thumb, remote.grey_thumb);
+  u.target_host = u.s.use_proxy ? u.s.proxy_host : u.s.host;
+  const std::string& port_text = u.s.use_proxy ? u.s.proxy_port_text : u.s.port_text;
+  const unsigned id = u.id;
+  g_upload = std::move(upload);
+  if (TfrmZoom* big = frmZoom.get()) big->HoldStatus = true;
+
+  const std::optional<int> port = PortFromText(port_text);
+  if (!port) {
+    Log("Invalid port: \"" + port_text + "\"");
+    Log("Unable to connect to: " + u.target_host);
+    u.failure = "Invalid port: \"" + port_text + "\"\nUnable to connect to: " + u.target_host;
+    FailUpload(id, "");
+    return;
+  }
+  u.port = *port;
+  // The look-up may take the resolver's whole time-out; nothing waits on it here.
+  Step(
+      id, [host = u.target_host](const quarnel::win::CancelToken&) { return quarnel::net::HostResolves(host); },
+      [id](bool resolved) {
+        Upload* u = Live(id);
+        if (!resolved) {
+          Log("Invalid Host");
+          u->failure = "Invalid Host: " + u->target_host;
+          FailUpload(id, "");
+          return;
+        }
+        Log("host: " + u->target_host + " resolved");
+        // A missing password or user name is asked for before connecting: WinINet sends the
+        // whole login in one call.
+        if (u->s.password.empty()) {
+          auto answer = quarnel::win::InputBox(Owner(), "Password needed", "Enter password: ", "", true);
+          if (!(u = Live(id))) return;
+          if (answer) u->s.password = *answer;
+        }
+        if (u->s.user.empty()) {
+          auto answer = quarnel::win::InputBox(Owner(), "User ID needed", "Enter User ID: ", "");
+          if (!(u = Live(id))) return;
+          if (answer) u->s.user = *answer;
+        }
+        Connect(id);
+      });
+}
+
+void Connect(unsigned id) {
+  Upload& u = *Live(id);
+  // Through a proxy the real host travels in the user name.
+  const std::string login = u.s.use_proxy ? u.s.user + "@" + u.s.host : u.s.user;
+  Step(
+      id,
+      [ftp = u.ftp, host = Wide(u.target_host), login = Wide(login), port = u.port, passive = u.s.passive,
+       password = Wide(u.s.password)](const quarnel::win::CancelToken&) {
+        return ftp->Connect(host, login, port, passive, L"", password);
+      },
+      [id](bool connected) {
+        Upload* u = Live(id);
+        const std::string status = u->ftp->Status();
+        Status(status);
+        if (connected) {
+          Log("Connected to: " + u->target_host);
+          SendFile(id, 0);
+          return;
+        }
+        if (status.rfind("530", 0) == 0) {
+          Log(status);
+          const int retry =
+              MessageBoxA(Owner(), "Authentication Failed. Retry?", "loupex", MB_YESNO | MB_ICONQUESTION);
+          if (!(u = Live(id))) return;
+          if (retry == IDYES) {
+            auto user = quarnel::win::InputBox(Owner(), "Reauthenticate", "Enter User ID", u->s.user);
+            if (!(u = Live(id))) return;
+            auto pass = quarnel::win::InputBox(Owner(), "Reauthenticate", "Enter Password", u->s.password, true);
+            if (!(u = Live(id))) return;
+            if (user) u->s.user = *user;
+            if (pass) u->s.password = *pass;
+            Connect(id);
+            return;
+          }
+          u->failure = "Unable to connect to: " + u->target_host + "\n" + status;
+          FailUpload(id, status);
+          return;
+        }
+        Log("Unable to connect to: " + u->target_host);
+        u->failure = "Unable to connect to: " + u->target_host + (status.empty() ? "" : "\n" + status);
+        FailUpload(id, status);
+      });
+}
+
 // One file to the server, with the transfer's lines in the history and the tile's gauge.
-bool PutOne(UploadJob& job, const std::wstring& local, const std::string& remote, unsigned since) {
+void SendFile(unsigned id, std::size_t index) {
+  Upload& u = *Live(id);
+  const auto& [local, remote] = u.files[index];
   Log("Uploading file...");
   WIN32_FILE_ATTRIBUTE_DATA attributes{};
   GetFileAttributesExW(local.c_str(), GetFileExInfoStandard, &attributes);
   const long long size = (long long)attributes.nFileSizeHigh << 32 | attributes.nFileSizeLow;
   ShowProgress(true, size, 0);
-  ProgressLines lines;
-  job.ftp.OnProgress = [&lines](std::uint64_t done, std::uint64_t total) {
-    if (lines.Due(done, total, GetTickCount64()))
+  u.lines = ProgressLines();
+  u.progress = std::make_unique<quarnel::net::ProgressSink>([id](std::uint64_t done, std::uint64_t total) {
+    Upload* u = Live(id);
+    if (!u) return;
+    if (u->lines.Due(done, total, GetTickCount64()))
       Log("Sent " + std::to_string(done) + " bytes of " + std::to_string(total) + " total");
     ShowProgress(true, (long long)total, (long long)done);
-  };
-  const bool ok = job.ftp.PutFile(local, Wide(remote));
-  job.ftp.OnProgress = nullptr;
-  if (Closed(since) || job.cancelled) return false;
-  Status(job.ftp.Status());
-  ShowProgress(true, size, 0);
-  if (!ok) {
-    Log("Upload failed");
-    Log(job.ftp.Status());
-    return false;
-  }
-  Log("File uploaded...");
-  Log("File uploaded to: " + remote);
-  return true;
+  });
+  Step(
+      id,
+      [ftp = u.ftp, local = local, remote = Wide(remote), report = u.progress->Reporter()](
+          const quarnel::win::CancelToken&) {
+        return ftp->PutFile(local, remote, quarnel::net::TransferType::Binary, report);
+      },
+      [id, index, size](bool ok) {
+        Upload* u = Live(id);
+        // The last report may still wait behind this result; it belongs to this file.
+        u->progress->Flush();
+        if (!(u = Live(id))) return;
+        u->progress.reset();
+        const std::string status = u->ftp->Status();
+        const std::string remote = u->files[index].second;
+        Status(status);
+        ShowProgress(true, size, 0);
+        if (!ok) {
+          Log("Upload failed");
+          Log(status);
+        } else {
+          Log("File uploaded...");
+          Log("File uploaded to: " + remote);
+        }
+        if (index == 0) {
+          u->picture_sent = ok;
+          if (!ok) {
+            Log("Error Uploading");
+            Debug("Error Uploading");
+            u->failure = "Error Uploading " + remote + (status.empty() ? "" : "\n" + status);
+            Goodbye(id, "");
+            return;
+          }
+        } else if (!ok) {
+          Goodbye(id, "Error uploading " + remote + ":\n" + status);
+          return;
+        }
+        if (index + 1 < u->files.size())
+          SendFile(id, index + 1);
+        else
+          Goodbye(id, "");
+      });
 }
 
-enum class UploadPath { Button, HotKey };
-
-// Steps 2 to 10 of both paths: connect, send the picture and the thumbnails, quit; the address
-// goes to the clipboard only after the picture's upload was verified.
-void RunUpload(const std::string& name, UploadPath path, unsigned since) {
-  UploadSettings s = ReadUploadSettings();
-  const RemoteNames remote = RemoteNamesFor(s.rdir, name, s.suffix);
-  const CaptureFilePaths files = CaptureFiles();
-
-  const std::string target_host = s.use_proxy ? s.proxy_host : s.host;
-  const std::string& port_text = s.use_proxy ? s.proxy_port_text : s.port_text;
-  const std::optional<int> port = PortFromText(port_text);
-  auto fail = [&](const std::string& why) {
-    Debug("Connection Error");
-    if (!why.empty()) Debug(why);
-    Log("Error Uploading");
-    Debug("Error Uploading");
-  };
-  if (!port) {
-    Log("Invalid port: \"" + port_text + "\"");
-    Log("Unable to connect to: " + target_host);
-    fail("");
-    return;
-  }
-  if (!HostResolves(target_host)) {
-    Log("Invalid Host");
-    fail("");
-    return;
-  }
-  Log("host: " + target_host + " resolved");
-
-  // A missing password or user name is asked for before connecting: WinINet sends the whole
-  // login in one call.
-  if (s.password.empty()) {
-    auto answer = quarnel::win::InputBox(Owner(), "Password needed", "Enter password: ", "", true);
-    if (Closed(since)) return;
-    if (answer) s.password = *answer;
-  }
-  if (s.user.empty()) {
-    auto answer = quarnel::win::InputBox(Owner(), "User ID needed", "Enter User ID: ", "");
-    if (Closed(since)) return;
-    if (answer) s.user = *answer;
-  }
-
-  auto job = std::make_shared<UploadJob>();
-  g_job = job;
-  for (;;) {
-    // Through a proxy the real host travels in the user name.
-    const std::string login = s.use_proxy ? s.user + "@" + s.host : s.user;
-    const bool connected =
-        job->ftp.Connect(Wide(target_host), Wide(login), *port, s.passive, L"", Wide(s.password));
-    if (Closed(since) || job->cancelled) return;
-    const std::string status = job->ftp.Status();
-    Status(status);
-    if (connected) {
-      Log("Connected to: " + target_host);
-      break;
-    }
-    if (status.rfind("530", 0) == 0) {
-      Log(status);
-      const int retry = MessageBoxA(Owner(), "Authentication Failed. Retry?", "loupex", MB_YESNO | MB_ICONQUESTION);
-      if (Closed(since)) return;
-      if (retry == IDYES) {
-        auto user = quarnel::win::InputBox(Owner(), "Reauthenticate", "Enter User ID", s.user);
-        if (Closed(since)) return;
-        auto pass = quarnel::win::InputBox(Owner(), "Reauthenticate", "Enter Password", s.password, true);
-        if (Closed(since)) return;
-        if (user) s.user = *user;
-        if (pass) s.password = *pass;
-        continue;
-      }
-      fail(status);
-      return;
-    }
-    Log("Unable to connect to: " + target_host);
-    fail(status);
-    return;
-  }
-
-  const bool picture_sent = PutOne(*job, files.picture, remote.picture, since);
-  if (Closed(since) || job->cancelled) return;
-  if (!picture_sent) {
-    Log("Error Uploading");
-    Debug("Error Uploading");
-  } else if (s.thumbnails) {
-    std::string thumb_error;
-    if (s.colour && !PutOne(*job, files.colour_thumb, remote.colour_thumb, since))
-      thumb_error = remote.colour_thumb;
-    if (Closed(since) || job->cancelled) return;
-    if (thumb_error.empty() && s.grey && !PutOne(*job, files.grey_thumb, remote.grey_thumb, since))
-      thumb_error = remote.grey_thumb;
-    if (Closed(since) || job->cancelled) return;
-    if (!thumb_error.empty()) {
-      const std::string text = "Error uploading " + thumb_error + ":\n" + job->ftp.Status();
-      job->ftp.Disconnect();
-      if (Closed(since)) return;
-      Log("Disconnected");
-      MessageBoxA(Owner(), text.c_str(), "loupex", MB_OK | MB_ICONERROR);
-      return;
-    }
-  }
-  job->ftp.Disconnect();
-  if (Closed(since) || job->cancelled) return;
-  Log("Disconnected");
-  if (!picture_sent) return;
-  if (path == UploadPath::Button) Log(name + " Uploaded sucessfully");
-  if (s.copy_location) {
-    if (quarnel::win::CopyTextToClipboard(Owner(), PictureAddress(s.url, name)))
-      Log("URL copied to the clipboard");
-  }
+// QUIT, then the verdict: a refused thumbnail is boxed on either path; a sent picture is
+// announced (button path) and its address goes to the clipboard.
+void Goodbye(unsigned id, const std::string& thumb_error) {
+  Step(
+      id,
+      [ftp = Live(id)->ftp](const quarnel::win::CancelToken&) {
+        ftp->Disconnect();
+        return true;
+      },
+      [id, thumb_error](bool) {
+        Upload* u = Live(id);
+        Log("Disconnected");
+        if (!thumb_error.empty()) {
+          MessageBoxA(Owner(), thumb_error.c_str(), "loupex", MB_OK | MB_ICONERROR);
+          EndUpload(id);
+          return;
+        }
+        if (u->picture_sent) {
+          if (u->path == UploadPath::Button) Log(u->name + " Uploaded sucessfully");
+          if (u->s.copy_location && quarnel::win::CopyTextToClipboard(Owner(), PictureAddress(u->s.url, u->name)))
+            Log("URL copied to the clipboard");
+        }
+        EndUpload(id);
+      });
 }
 
 void ShowRegionWindow(bool from_hot_key) {
@@ -329,13 +441,14 @@ void ShowRegionWindow(bool from_hot_key) {
 
 void CaptureSideClosing() {
   ++g_closings;
-  if (auto job = g_job.lock()) {
-    job->cancelled = true;
-    job->ftp.Abort();
-  }
+  // The call the upload waits on is freed at once; a look-up cannot be, and ends on its own in
+  // a thread that keeps the library until then.
+  if (g_upload) g_upload->ftp->Abort();
+  g_upload.reset();
+  g_worker.reset();
 }
 
-bool CaptureBusy() { return g_busy; }
+bool CaptureBusy() { return g_busy || g_upload; }
 
 unsigned ModuleClosings() { return g_closings; }
 
@@ -385,10 +498,7 @@ void InstallCaptureButtons(TfrmZoom& big) {
   big.OnButton[TfrmZoom::kSave] = SaveClick;
   big.OnButton[TfrmZoom::kUpload] = UploadClick;
   big.OnButton[TfrmZoom::kCopy] = CopyClick;
-  big.FtpStatus = [] {
-    auto job = g_job.lock();
-    return job ? job->ftp.Status() : std::string();
-  };
+  big.FtpStatus = [] { return g_upload ? g_upload->ftp->Status() : std::string(); };
 }
 
 void InstallCaptureHotKeys(TMainWnd& tile) {
@@ -483,16 +593,19 @@ void UploadClick() {
 
 void UploadtoFTP1Click() {
   if (RefusedWhileBusy()) return;
-  BusyScope busy;
-  const unsigned since = g_closings;
-  const std::string automatic = AutoName(AutoFileFormat(), Now());
-  auto name = quarnel::win::InputBox(Owner(), "Screenshot filename", "Please enter filename", automatic);
-  if (Closed(since)) return;
+  std::optional<std::string> name;
+  {
+    BusyScope busy;
+    const unsigned since = g_closings;
+    const std::string automatic = AutoName(AutoFileFormat(), Now());
+    name = quarnel::win::InputBox(Owner(), "Screenshot filename", "Please enter filename", automatic);
+    if (Closed(since)) return;
+  }
   if (!name) {
     Debug("cancel");
     return;
   }
-  RunUpload(*name, UploadPath::Button, since);
+  StartUpload(*name, UploadPath::Button);
 }
 
 void UploadCapture() {
@@ -502,13 +615,13 @@ void UploadCapture() {
     Log("Error: No bitmap to upload");
     return;
   }
-  BusyScope busy;
-  const unsigned since = g_closings;
   ShowProgress(true, 0, 0);
   std::string name;
   if (SettingOn("HK_AutoName", true)) {
     name = AutoName(AutoFileFormat(), Now());
   } else {
+    BusyScope busy;
+    const unsigned since = g_closings;
     auto answer = quarnel::win::InputBox(Owner(), "Screenshot filename", "Please enter filename", "");
     if (Closed(since)) return;
     if (!answer) {
@@ -517,9 +630,7 @@ void UploadCapture() {
     }
     name = *answer;
   }
-  RunUpload(name, UploadPath::HotKey, since);
-  if (Closed(since)) return;
-  ShowProgress(false);
+  StartUpload(name, UploadPath::HotKey);
 }
 
 void HotKeyScreenshot() {

@@ -2,10 +2,13 @@
 // The screenshot side of the magnifier: the big window's Region, Fullscreen, Save, Upload and
 // Copy buttons, the two screenshot hot keys, the capture files and the FTP upload.
 //
-// Everything runs on the bar's thread. The waits of Fullscreen, the prompts and the FTP calls
-// keep dispatching messages, so the host may call CloseModule under any of them: the windows
-// are then freed, and every handler here finds that out after each wait (CaptureSideClosing
-// counts the closings) and returns without touching them again.
+// The windows live on the bar's thread. An upload's waits on the outside world (the host's name
+// look-up, the login, each transfer, the goodbye) run one after the other on worker threads,
+// each coming back to the bar's thread as the next step; the bar's thread never waits on them.
+// The waits of Fullscreen and the prompts keep dispatching messages, so the host may call
+// CloseModule under any of them: the windows are then freed, and every handler here finds that
+// out after each wait (CaptureSideClosing counts the closings) and returns without touching
+// them again.
 #include <string>
 
 #include "fx/dib.h"
@@ -22,7 +25,8 @@ extern quarnel::plugin::WindowRef<Tcaptform> captform;
 void InstallCaptureButtons(TfrmZoom& big);
 void InstallCaptureHotKeys(TMainWnd& tile);
 
-// Called first by CloseModule: cancels a running upload (its blocked call is freed at once).
+// Called first by CloseModule: cancels a running upload (its blocked FTP call is freed at once;
+// a look-up ends on its own in a thread that keeps the library loaded until then).
 void CaptureSideClosing();
 // How many times the module was closed; a handler compares it before and after a wait.
 unsigned ModuleClosings();

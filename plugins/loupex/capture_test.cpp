@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -23,6 +24,7 @@
 #include "testing/plugin_library.h"
 #include "testing/pointer.h"
 #include "testing/settings.h"
+#include "testing/stall_probe.h"
 
 namespace {
 
@@ -419,16 +421,36 @@ class LoupexUpload : public LoupexCapture {
     SaveSettingA("loupex", "FTP_PassiveMode", passive ? "-1" : "0");
     SaveSettingA("loupex", "SCR_DefaultUrl", "http://pics.test");
   }
-  // The Upload button, answering the filename prompt with `name`, and the other steps.
-  void Upload(const std::string& name, std::vector<DialogStep> more = {}, int timeout_ms = 60000) {
+  // The Upload button, answering the filename prompt with `name`, and the other steps. The press
+  // returns once the name is given; the upload goes on while the test pumps, until `last` (by
+  // default the address copied or the error) is in the history.
+  void Upload(const std::string& name, std::vector<DialogStep> more = {}, int timeout_ms = 60000,
+              const std::string& last = "") {
     std::vector<DialogStep> steps{Expect("Screenshot filename", kInputBoxClass).Edit(100, name).Press(IDOK)};
     steps.insert(steps.end(), more.begin(), more.end());
     DialogAnswerer answerer(steps);
-    const ULONGLONG start = GetTickCount64();
-    Press(6);  // returns when the upload has ended: it pumps underneath
-    EXPECT_LT(GetTickCount64() - start, ULONGLONG(timeout_ms));
+    Press(6);
+    EXPECT_TRUE(PumpUntil(
+        [&] { return last.empty() ? HasLine("URL copied") || HasLine("Error Uploading") : HasLine(last); },
+        timeout_ms))
+        << ConsoleLog();
     EXPECT_TRUE(answerer.WaitAll());
     seen = answerer.Texts();
+  }
+  // The tile's upload gauge, a child of its zoom panel.
+  HWND Gauge() const {
+    HWND found = nullptr;
+    EnumChildWindows(
+        tile,
+        [](HWND w, LPARAM out) {
+          char name[64] = "";
+          GetClassNameA(w, name, sizeof name);
+          if (std::string(name) != "TLoupexProgress") return TRUE;
+          *reinterpret_cast<HWND*>(out) = w;
+          return FALSE;
+        },
+        LPARAM(&found));
+    return found;
   }
   static std::string Bytes(const wchar_t* temp_name) { return FileBytes(TempFile(temp_name)); }
   // The history lines after the last "Please" of a prompt, in order: whether they appear so.
@@ -469,6 +491,9 @@ TEST_F(LoupexUpload, PassiveAndActiveUploadsArriveWhole) {
     EXPECT_EQ(upload::ServerFile(server, base + "_ThumbG.jpg"), Bytes(L"temptg.jpg"));
     EXPECT_GT(Bytes(L"temp.jpg").size(), 1000u);
     EXPECT_EQ(ClipboardText(), passive ? "http://pics.test/my%20shot%20%231.jpg" : "http://pics.test/a.jpg");
+    // The gauge the transfers showed over the lens has gone again.
+    ASSERT_TRUE(Gauge());
+    EXPECT_FALSE(IsWindowVisible(Gauge()));
     EXPECT_TRUE(InOrder({"host: 127.0.0.1 resolved", "Connected to: 127.0.0.1", "Uploading file...",
                          "File uploaded...", "File uploaded to: " + base + ".jpg", "Uploading file...",
                          "File uploaded to: " + base + "_ThumbC.jpg", "File uploaded to: " + base + "_ThumbG.jpg",
@@ -527,7 +552,7 @@ TEST_F(LoupexUpload, RefusedThumbnailShowsTheBox) {
   CreateDirectoryA((server / "b_ThumbC.jpg.part").c_str(), nullptr);  // where the thumbnail should go
   HotKeyScreenshot();
   quarnel::win::CopyTextToClipboard(nullptr, "unchanged");
-  Upload("b", {Expect("loupex").Press(IDOK)});
+  Upload("b", {Expect("loupex").Press(IDOK)}, 60000, "Disconnected");
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[1].rfind("Error uploading b_ThumbC.jpg:", 0), 0u) << seen[1];
   EXPECT_NE(seen[1].find("550"), std::string::npos) << seen[1];
@@ -666,53 +691,152 @@ TEST_F(LoupexUpload, SecondUploadWhileOneRunsIsRefused) {
   EXPECT_TRUE(HasLine("first Uploaded sucessfully"));
 }
 
-// CloseModule while a slow upload pumps under the button: the upload stops, nothing crashes,
-// and once the host lets the library go it really goes.
-TEST(LoupexUnload, CloseModuleDuringAnUploadUnloadsCleanly) {
-  ClearSettingsModule("loupex");
-  FtpServer server({"throttle=100000"});
-  ASSERT_TRUE(server.started());
-  SaveSettingA("loupex", "FTP_Address", "127.0.0.1");
-  SaveSettingA("loupex", "FTP_Port", std::to_string(server.port()).c_str());
-  SaveSettingA("loupex", "FTP_User", FtpServer::kUser);
-  SaveSettingA("loupex", "FTP_Pass", FtpServer::kPassword);
-  SaveSettingA("loupex", "FTP_PassiveMode", "-1");
-  SaveSettingA("loupex", "HK_TakeScreenshot", "Ctrl + Alt + 1");
-  SaveSettingA("loupex", "HK_AutoUpload", "0");
-  DeleteFileA(BinPath("console.log").c_str());
-  ColourWindow noise(0, 0, 1280, 1024, [](int x, int y) { return RGB((x * 131 + y * 71) % 256, (x * y) % 256, (x ^ y) % 256); });
+// The look-up's stall for as long as the object lives: every look-up waits `ms` first.
+class ResolverDelay {
+ public:
+  explicit ResolverDelay(const char* ms) { SetEnvironmentVariableA(kName, ms); }
+  ~ResolverDelay() { SetEnvironmentVariableA(kName, nullptr); }
+
+ private:
+  static constexpr const char* kName = "QUARNEL_RESOLVER_DELAY_MS";
+};
+
+bool LoupexLoaded() {
+  HMODULE m = nullptr;
+  return GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, L"loupex.dll", &m);
+}
+
+// The bar's thread never waits on the outside world: not on a look-up that takes its time, not
+// on a server that holds its answer after a transfer. A probe posted to the thread every 20 ms
+// is handled within 100 ms all along.
+TEST_F(LoupexUpload, StalledLookUpAndStuckServerLeaveTheBarFree) {
+  FtpServer server({"hold226"});
+  ASSERT_TRUE(server.started()) << server.Log();
+  Configure(server, true);
+  SaveSettingA("loupex", "SCR_CreateThumbnail", "0");
+  HotKeyScreenshot();
+  const std::size_t size = Bytes(L"temp.jpg").size();
+  DialogAnswerer answerer({Expect("Screenshot filename", kInputBoxClass).Edit(100, "held").Press(IDOK)});
+  StallProbe probe;
+  DWORD during_lookup = 0;
   {
-    FakeSlot slot{0, 0, 400, 29};
-    PluginLibrary lib("loupex.dll");
-    ASSERT_TRUE(lib.StartModuleEx(slot.hwnd()));
-    Keys({VK_CONTROL, VK_MENU, '1'});
-    ASSERT_TRUE(PumpUntil([] { return HasLine("HK Screenshot captured"); }, 10000));
-    HWND big = FindWindowA("TfrmZoom", nullptr);
-    ASSERT_TRUE(big);
-    bool closed = false;
-    upload::g_when = "Sent ";
-    upload::g_then = [&] {
-      lib.CloseModule();
-      closed = true;
-    };
-    const UINT_PTR timer = SetTimer(nullptr, 0, 20, upload::ActWhen);
-    DialogAnswerer answerer({Expect("Screenshot filename", kInputBoxClass).Edit(100, "slow").Press(IDOK)});
-    const ULONGLONG start = GetTickCount64();
-    SendMessageA(big, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 25 + 17 * 6));
-    KillTimer(nullptr, timer);
-    EXPECT_TRUE(closed);
-    // Wine may wait up to 30 s on the cut transfer's close before the call lets go.
-    EXPECT_LT(GetTickCount64() - start, 45000u);
-    EXPECT_FALSE(IsWindow(big));
-    EXPECT_FALSE(HasLine("Uploaded sucessfully"));
+    ResolverDelay delay("2500");
+    Press(6);  // returns once the name is given: the look-up has started
+    EXPECT_TRUE(answerer.WaitAll());
+    during_lookup = probe.LongestWait(1500);
+    EXPECT_FALSE(HasLine("resolved")) << "the look-up ended before the probe did";
   }
-  EXPECT_TRUE(PumpUntil(
-      [] {
-        HMODULE m = nullptr;
-        return !GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, L"loupex.dll", &m);
-      },
-      45000));
-  EXPECT_TRUE(upload::ServerFile(server, "slow.jpg").empty());
+  ASSERT_TRUE(PumpUntil([&] { return ReadFile(server / "held.jpg.part").size() == size; }, 20000)) << ConsoleLog();
+  const DWORD during_hold = probe.LongestWait(1000);
+  EXPECT_FALSE(HasLine("File uploaded...")) << "the server answered before the probe ended";
+  server.Release();
+  ASSERT_TRUE(PumpUntil([] { return HasLine("URL copied"); }, 20000)) << ConsoleLog();
+  EXPECT_EQ(upload::ServerFile(server, "held.jpg"), Bytes(L"temp.jpg"));
+  EXPECT_LE(during_lookup, 100u);
+  EXPECT_LE(during_hold, 100u);
+  std::printf("longest gap: stalled look-up %lu ms, server holding its verdict %lu ms\n", during_lookup, during_hold);
+}
+
+// A hot-key upload runs out of the user's sight (the big window stays hidden), so its failure
+// comes in a box saying what went wrong; the button's uploads say it in the big window's history.
+TEST_F(LoupexUpload, FailedHotKeyUploadIsToldInABox) {
+  FtpServer server;
+  ASSERT_TRUE(server.started()) << server.Log();
+  Configure(server, true);
+  SaveSettingA("loupex", "HK_AutoUpload", "-1");
+  struct Case {
+    int port;
+    const char* password;
+    std::vector<DialogStep> before;
+    std::string box;  // how the box's text starts
+  } cases[] = {
+      {FtpServer::ClosedPort(), FtpServer::kPassword, {}, "Unable to connect to: 127.0.0.1"},
+      {server.port(), "wrong", {Expect("loupex").Press(IDNO)}, "Unable to connect to: 127.0.0.1\n530"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    SaveSettingA("loupex", "FTP_Port", std::to_string(c.port).c_str());
+    SaveSettingA("loupex", "FTP_Pass", c.password);
+    std::vector<DialogStep> steps = c.before;
+    steps.push_back(Expect("loupex").Press(IDOK));
+    DialogAnswerer answerer(steps);
+    Keys({VK_CONTROL, VK_MENU, '1'});
+    ASSERT_TRUE(PumpUntil([&] { return answerer.Answered() == steps.size(); }, 30000)) << ConsoleLog();
+    EXPECT_TRUE(answerer.WaitAll());
+    EXPECT_EQ(answerer.Texts().back().rfind(c.box, 0), 0u) << answerer.Texts().back();
+    EXPECT_FALSE(IsWindowVisible(Big()));
+    EXPECT_FALSE(IsWindowVisible(Gauge()));
+  }
+}
+
+// CloseModule while the upload waits on the outside world (a slow transfer, a look-up that
+// stalls, a server that holds its verdict after the data): it returns at once, nothing of the
+// upload runs after it, and the library goes once the call it waited on has ended.
+TEST(LoupexUnload, CloseModuleWhileTheUploadWaitsReturnsAtOnceAndUnloadsLater) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> modes;
+    const char* resolver_delay;  // nullptr: none
+    const char* close_after;     // the history line, or nullptr: as soon as the name is given
+    const char* never;           // a line the upload would have written next
+    bool held;                   // the call is still stuck once the host has let the library go
+  } cases[] = {
+      {"slow transfer", {"throttle=100000"}, nullptr, "Sent ", "Uploaded sucessfully", false},
+      {"stalled look-up", {}, "3000", nullptr, "resolved", true},
+      {"server holding its verdict", {"hold226"}, nullptr, "Uploading file...", "File uploaded", true},
+  };
+  ColourWindow noise(0, 0, 1280, 1024, [](int x, int y) { return RGB((x * 131 + y * 71) % 256, (x * y) % 256, (x ^ y) % 256); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearSettingsModule("loupex");
+    FtpServer server(c.modes);
+    ASSERT_TRUE(server.started());
+    SaveSettingA("loupex", "FTP_Address", "127.0.0.1");
+    SaveSettingA("loupex", "FTP_Port", std::to_string(server.port()).c_str());
+    SaveSettingA("loupex", "FTP_User", FtpServer::kUser);
+    SaveSettingA("loupex", "FTP_Pass", FtpServer::kPassword);
+    SaveSettingA("loupex", "FTP_PassiveMode", "-1");
+    SaveSettingA("loupex", "HK_TakeScreenshot", "Ctrl + Alt + 1");
+    SaveSettingA("loupex", "HK_AutoUpload", "0");
+    DeleteFileA(BinPath("console.log").c_str());
+    std::unique_ptr<ResolverDelay> delay;
+    if (c.resolver_delay) delay = std::make_unique<ResolverDelay>(c.resolver_delay);
+    ULONGLONG close_ms = 0;
+    {
+      FakeSlot slot{0, 0, 400, 29};
+      PluginLibrary lib("loupex.dll");
+      ASSERT_TRUE(lib.StartModuleEx(slot.hwnd()));
+      Keys({VK_CONTROL, VK_MENU, '1'});
+      ASSERT_TRUE(PumpUntil([] { return HasLine("HK Screenshot captured"); }, 10000));
+      HWND big = FindWindowA("TfrmZoom", nullptr);
+      ASSERT_TRUE(big);
+      const std::size_t size = FileBytes(TempFile(L"temp.jpg")).size();
+      DialogAnswerer answerer({Expect("Screenshot filename", kInputBoxClass).Edit(100, "slow").Press(IDOK)});
+      SendMessageA(big, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 25 + 17 * 6));
+      EXPECT_TRUE(answerer.WaitAll());
+      if (c.close_after) {
+        ASSERT_TRUE(PumpUntil([&] { return HasLine(c.close_after); }, 20000)) << ConsoleLog();
+      }
+      if (c.modes == std::vector<std::string>{"hold226"}) {
+        ASSERT_TRUE(PumpUntil([&] { return ReadFile(server / "slow.jpg.part").size() == size; }, 20000));
+      }
+      const ULONGLONG start = GetTickCount64();
+      lib.CloseModule();
+      close_ms = GetTickCount64() - start;
+      EXPECT_FALSE(IsWindow(big));
+    }
+    EXPECT_LT(close_ms, 1000u);
+    std::printf("CloseModule, %s: %llu ms\n", c.what, close_ms);
+    // The thread still in the call keeps the library; it goes when the call ends.
+    if (c.held) {
+      EXPECT_TRUE(LoupexLoaded());
+    }
+    server.Release();
+    // Wine may wait up to 30 s on a cut transfer's close before the call lets go.
+    EXPECT_TRUE(PumpUntil([] { return !LoupexLoaded(); }, 45000));
+    EXPECT_FALSE(HasLine(c.never)) << ConsoleLog();
+    EXPECT_TRUE(upload::ServerFile(server, "slow.jpg").empty());
+  }
   ClearSettingsModule("loupex");
   ParkPointer();
 }

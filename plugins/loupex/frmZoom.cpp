@@ -237,10 +237,10 @@ void TfrmZoom::FollowPointer(POINT pt, bool repaint) {
   if (!zoomview.Dragging()) zoomview.SetScreenPos(pt.x, pt.y);
   if (repaint) zoomview.Repaint();
   if (PointerInside(hwnd(), pt)) {
-    SetStatus("loupex");
+    if (!HoldStatus) SetStatus("loupex");
     ShowView(false);
   } else {
-    SetStatus("loupex: [X: " + std::to_string(pt.x) + " Y: " + std::to_string(pt.y) + "]");
+    if (!HoldStatus) SetStatus("loupex: [X: " + std::to_string(pt.x) + " Y: " + std::to_string(pt.y) + "]");
     // A capture on show keeps the view hidden until a zoom button brings it back.
     ShowView(!capt_shown_);
   }

@@ -46,6 +46,8 @@ class TfrmZoom : public quarnel::win::Form {
   void FollowPointer(POINT pt, bool repaint);
   const std::string& Status() const { return status_; }
   void SetStatus(const std::string& text);
+  // While set, the title keeps the upload's server replies instead of following the pointer.
+  bool HoldStatus = false;
   void ShowView(bool v);
   bool ViewShown() const { return zoomview.Visible(); }
   void ShowCapture(bool v);
