@@ -214,8 +214,10 @@ void TForm1::Close() {
   closing_ = true;
   queue_.clear();
   worker_.Cancel();
+  // Nothing here waits for the transfer: a call the abort cannot free (a file's close waiting
+  // for the server's verdict) ends in its own time on the worker, which holds the connection
+  // and keeps the library loaded until then; its result is dropped with the form.
   if (current_) current_->Abort();
-  worker_.WaitIdle(10000);
   current_.reset();
   StopAnimation();
   WriteSettings(settings_);

@@ -47,8 +47,8 @@ class TForm1 : public quarnel::win::Form {
 
   void ApplyDropColors();
   int EditSettings();
-  // CloseModule: stops what runs (a running upload is cancelled, waiting drops are dropped),
-  // waits a bounded time for the worker, writes the settings back.
+  // CloseModule: stops what runs (a running upload is cancelled, waiting drops are dropped)
+  // without waiting for it, writes the settings back.
   void Close();
 
   const Settings& CurrentSettings() const { return settings_; }

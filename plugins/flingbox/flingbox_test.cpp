@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <random>
 #include <set>
@@ -24,6 +25,7 @@
 #include "testing/pixels.h"
 #include "testing/plugin_library.h"
 #include "testing/pump.h"
+#include "testing/stall_probe.h"
 #include "win/handles.h"
 
 namespace {
@@ -324,9 +326,6 @@ LRESULT CALLBACK WatchGauge(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR, DWORD_
   return r;
 }
 
-int ticks;
-void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) { ++ticks; }
-
 TEST_P(FlingDrop, FilesArriveWholeAsciiWithServerLineEndsAndTheGaugeFills) {
   FtpServer server;
   ASSERT_TRUE(server.started()) << server.Log();
@@ -502,58 +501,80 @@ TEST_P(FlingDrop, SilentServerLeavesTheBarFreeAndCloseModuleCancels) {
   FtpServer server({"nobanner"});
   ASSERT_TRUE(server.started()) << server.Log();
   Start(&server);
-  ticks = 0;
-  UINT_PTR timer = SetTimer(nullptr, 0, 20, Tick);
   Answerer answerer;
   Drop({Local("a.bin", "a")});
   Drop({Local("b.bin", "b")});
-  EXPECT_TRUE(PumpUntil([&] { return ticks >= 25; }, 10000));
-  KillTimer(nullptr, timer);
+  quarnel::testing::StallProbe probe;
+  const DWORD gap = probe.LongestWait(1500);
+  EXPECT_LE(gap, 100u);
+  std::printf("longest gap while the server stays silent: %lu ms\n", gap);
   const ULONGLONG start = GetTickCount64();
   lib_.CloseModule();
   started_ = false;
-  EXPECT_LT(GetTickCount64() - start, 5000u);
+  EXPECT_LT(GetTickCount64() - start, 1000u);
   EXPECT_FALSE(IsWindow(form_));
   quarnel::testing::PumpFor(200);
   EXPECT_TRUE(answerer.Boxes().empty());
 }
 
-// Without the fixture's own reference on the library, so the unload can be seen.
-TEST(FlingUnload, CloseModuleMidTransferUnloadsCleanly) {
-  ClearSettings();
-  TempDir local;
-  FtpServer server({"throttle=100000"});
-  ASSERT_TRUE(server.started()) << server.Log();
-  HMODULE module = nullptr;
-  {
-    PluginLibrary lib("flingbox.dll");
-    module = lib.module();
-    Settings s;
-    s.Host = L"127.0.0.1";
-    s.Port = server.port();
-    s.User = W(FtpServer::kUser);
-    s.Password = W(FtpServer::kPassword);
-    s.Passive = true;
-    WriteSettings(s);
-    FakeSlot slot;
-    HWND form = lib.StartModuleEx(slot.hwnd());
-    WriteFile(local / "slow.bin", RandomBytes(4000000));
-    PostMessageW(form, WM_DROPFILES, WPARAM(MakeDrop({W(local / "slow.bin")})), 0);
-    ASSERT_TRUE(PumpUntil([&] { return ReadFile(server / "slow.bin.part").size() > 0; }, 30000)) << server.Log();
-    lib.CloseModule();
-    EXPECT_FALSE(IsWindow(form));
+// Without the fixture's own reference on the library, so the unload can be seen. CloseModule
+// while the transfer waits on the server (in the middle of the data, or after it for the
+// server's verdict) returns at once; the library goes once the call it waited on has ended.
+TEST(FlingUnload, CloseModuleMidTransferReturnsAtOnceAndUnloadsLater) {
+  struct Case {
+    const char* mode;
+    bool whole;  // wait until the server has the whole file (and holds its verdict)
+    bool held;   // the call is still stuck once the host has let the library go
+  } cases[] = {{"throttle=100000", false, false}, {"hold226", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ClearSettings();
+    TempDir local;
+    FtpServer server({c.mode});
+    ASSERT_TRUE(server.started()) << server.Log();
+    const std::string data = RandomBytes(c.whole ? 100000 : 4000000);
+    WriteFile(local / "slow.bin", data);
+    ULONGLONG close_ms = 0;
+    {
+      PluginLibrary lib("flingbox.dll");
+      Settings s;
+      s.Host = L"127.0.0.1";
+      s.Port = server.port();
+      s.User = W(FtpServer::kUser);
+      s.Password = W(FtpServer::kPassword);
+      s.Passive = true;
+      WriteSettings(s);
+      FakeSlot slot;
+      HWND form = lib.StartModuleEx(slot.hwnd());
+      PostMessageW(form, WM_DROPFILES, WPARAM(MakeDrop({W(local / "slow.bin")})), 0);
+      ASSERT_TRUE(PumpUntil(
+          [&] {
+            const std::size_t got = ReadFile(server / "slow.bin.part").size();
+            return c.whole ? got == data.size() : got > 0;
+          },
+          30000))
+          << server.Log();
+      const ULONGLONG start = GetTickCount64();
+      lib.CloseModule();
+      close_ms = GetTickCount64() - start;
+      EXPECT_FALSE(IsWindow(form));
+    }
+    EXPECT_LT(close_ms, 1000u);
+    std::printf("CloseModule, %s: %llu ms\n", c.mode, close_ms);
+    const auto loaded = [] {
+      HMODULE m = nullptr;
+      return GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, L"flingbox.dll", &m) != FALSE;
+    };
+    // The worker still in the call keeps the library until the call ends.
+    if (c.held) {
+      EXPECT_TRUE(loaded());
+    }
+    server.Release();
+    // A transfer cut short can hold its file handle's close for Wine's own 30 s wait for the
+    // server's confirmation: allow for that wait, not less.
+    EXPECT_TRUE(PumpUntil([&] { return !loaded(); }, 45000));
+    EXPECT_FALSE(Exists(server / "slow.bin"));
   }
-  // Every thread of the library has let it go. A transfer cut short can hold its file handle's
-  // close for Wine's own 30 s wait for the server's confirmation, on the worker, which keeps the
-  // library until then: allow for that wait, not less.
-  EXPECT_TRUE(PumpUntil(
-      [&] {
-        HMODULE m = nullptr;
-        return !GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, L"flingbox.dll", &m);
-      },
-      45000));
-  (void)module;
-  EXPECT_FALSE(Exists(server / "slow.bin"));
   ClearSettings();
 }
 
