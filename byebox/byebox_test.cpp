@@ -389,6 +389,7 @@ TEST(ByeboxDialog, WindowCloseFromOutsideIsACancel) {
 
 // --- The seam itself ---------------------------------------------------------------------------
 
+#ifdef QUARNEL_TEST_SEAMS
 TEST(ByeboxSeam, AnyPresenceOfTheVariableSelectsTheRecorder) {
   SetEnvironmentVariableA(byebox::kRecordVariable, nullptr);
   EXPECT_NE(dynamic_cast<byebox::SystemSessionCalls*>(byebox::SessionCallsForThisRun().get()), nullptr);
@@ -399,6 +400,14 @@ TEST(ByeboxSeam, AnyPresenceOfTheVariableSelectsTheRecorder) {
   }
   SetEnvironmentVariableA(byebox::kRecordVariable, nullptr);
 }
+#else
+// Built without the seams, as byebox ships: the variable reaches nothing.
+TEST(ByeboxSeam, WithoutTheSeamsTheVariableChangesNothing) {
+  SetEnvironmentVariableA(byebox::kRecordVariable, "C:\\calls.txt");
+  EXPECT_NE(dynamic_cast<byebox::SystemSessionCalls*>(byebox::SessionCallsForThisRun().get()), nullptr);
+  SetEnvironmentVariableA(byebox::kRecordVariable, nullptr);
+}
+#endif
 
 TEST(ByeboxSeam, ShutdownPrivilegeIsEnabledInTheToken) {
   EXPECT_TRUE(byebox::EnableShutdownPrivilegeInToken());

@@ -40,6 +40,7 @@ void SystemSessionCalls::Lock() {
 
 void SystemSessionCalls::ExitSession(UINT flags) { ::ExitWindowsEx(flags, 0); }
 
+#ifdef QUARNEL_TEST_SEAMS
 void RecordingSessionCalls::Record(const std::string& line) {
   if (path_.empty()) return;
   quarnel::win::FileHandle f(CreateFileA(path_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -59,8 +60,10 @@ void RecordingSessionCalls::SetPowerState(bool suspend, bool force) {
 void RecordingSessionCalls::Lock() { Record("LockWorkStation"); }
 
 void RecordingSessionCalls::ExitSession(UINT flags) { Record("ExitWindowsEx " + std::to_string(flags)); }
+#endif
 
 std::unique_ptr<SessionCalls> SessionCallsForThisRun() {
+#ifdef QUARNEL_TEST_SEAMS
   // Any presence of the variable selects the recorder, even a value too long or empty to name a
   // usable file: a test must never reach the real calls by a slip in its set-up.
   SetLastError(ERROR_SUCCESS);
@@ -70,6 +73,9 @@ std::unique_ptr<SessionCalls> SessionCallsForThisRun() {
   DWORD n = size ? GetEnvironmentVariableA(kRecordVariable, path.data(), size) : 0;
   path.resize(n < size ? n : 0);
   return std::make_unique<RecordingSessionCalls>(path);
+#else
+  return std::make_unique<SystemSessionCalls>();
+#endif
 }
 
 }  // namespace byebox

@@ -3,7 +3,8 @@
 //
 // Everything that could log the user off, restart, power off, hibernate or suspend the machine
 // goes through SessionCalls. The shipped program uses SystemSessionCalls, which makes the real
-// calls. When the environment variable QUARNEL_BYEBOX_RECORD names a file, the program uses
+// calls. In the test build, when the environment variable QUARNEL_BYEBOX_RECORD names a file, the
+// program uses
 // RecordingSessionCalls instead: it makes no session or power call at all and appends one line
 // per call to that file ("ExitWindowsEx 6", "SetSystemPowerState suspend=1 force=1",
 // "LockWorkStation", "EnableShutdownPrivilege"). Only the test suite sets that variable; it is
@@ -35,6 +36,7 @@ class SystemSessionCalls : public SessionCalls {
   void ExitSession(UINT flags) override;
 };
 
+#ifdef QUARNEL_TEST_SEAMS
 class RecordingSessionCalls : public SessionCalls {
  public:
   explicit RecordingSessionCalls(std::string path) : path_(std::move(path)) {}
@@ -47,8 +49,9 @@ class RecordingSessionCalls : public SessionCalls {
   void Record(const std::string& line);
   std::string path_;
 };
+#endif
 
-// The recorder when kRecordVariable names a file, else the real calls.
+// The real calls; in the test build, the recorder when kRecordVariable is set.
 std::unique_ptr<SessionCalls> SessionCallsForThisRun();
 
 // Enables SeShutdownPrivilege in the process token; answers whether the token now holds it

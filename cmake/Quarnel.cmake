@@ -57,6 +57,20 @@ function(quarnel_unloadable target)
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/framework/core/library_unload.cpp)
 endfunction()
 
+# Units that hold test seams (QUARNEL_TEST_SEAMS): the test build compiles them with the seams,
+# any other build without. TARGET names the target they belong to when it was made in another
+# folder.
+function(quarnel_test_seams)
+  cmake_parse_arguments(ARG "" "TARGET" "SOURCES" ${ARGN})
+  if(QUARNEL_TEST_SEAMS)
+    set(scope DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    if(ARG_TARGET)
+      set(scope TARGET_DIRECTORY ${ARG_TARGET})
+    endif()
+    set_property(SOURCE ${ARG_SOURCES} ${scope} APPEND PROPERTY COMPILE_DEFINITIONS QUARNEL_TEST_SEAMS)
+  endif()
+endfunction()
+
 # Sources whose loops carry the time (pixel kernels, codecs) are built for speed in a size build.
 # Call it in the folder that builds them.
 function(quarnel_fast)

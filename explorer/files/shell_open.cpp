@@ -6,6 +6,7 @@
 #include "win/handles.h"
 
 namespace tolva::files {
+#ifdef QUARNEL_TEST_SEAMS
 namespace {
 // Whether the variable is set at all; `path` gets its value.
 bool RecordFile(std::wstring& path) {
@@ -19,8 +20,10 @@ bool RecordFile(std::wstring& path) {
   return true;
 }
 }  // namespace
+#endif
 
 void ShellRun(HWND owner, const std::wstring& file, const std::wstring& parameters) {
+#ifdef QUARNEL_TEST_SEAMS
   std::wstring record;
   if (RecordFile(record)) {
     if (record.empty()) return;
@@ -32,6 +35,7 @@ void ShellRun(HWND owner, const std::wstring& file, const std::wstring& paramete
     WriteFile(f.get(), line.data(), DWORD(line.size()), &written, nullptr);
     return;
   }
+#endif
   // Nothing is reported: what does not open is the shell's to say.
   ShellExecuteW(owner, L"open", file.c_str(), parameters.empty() ? nullptr : parameters.c_str(), nullptr,
                 SW_SHOWNORMAL);

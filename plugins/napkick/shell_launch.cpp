@@ -8,6 +8,7 @@
 
 namespace napkick {
 
+#ifdef QUARNEL_TEST_SEAMS
 namespace {
 // Whether the variable is present at all; `path` gets its value.
 bool RecordFile(std::string& path) {
@@ -20,8 +21,10 @@ bool RecordFile(std::string& path) {
   return true;
 }
 }  // namespace
+#endif
 
 void ShellRun(HWND owner, const ShellCommand& command, int show) {
+#ifdef QUARNEL_TEST_SEAMS
   std::string record;
   if (RecordFile(record)) {
     if (record.empty()) return;
@@ -33,6 +36,7 @@ void ShellRun(HWND owner, const ShellCommand& command, int show) {
     WriteFile(f.get(), line.data(), DWORD(line.size()), &written, nullptr);
     return;
   }
+#endif
   // The result is not looked at: a page that does not open is the shell's to report.
   ShellExecuteA(owner, "open", command.file.c_str(), command.parameters.c_str(), nullptr, show);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The one place where the launcher hands a program to the shell.
 //
-// By default ShellRun starts `file` with `parameters` through ShellExecute. When the environment
-// variable QUARNEL_NAPKICK_RECORD names a file, nothing is started: the command line and the show
+// ShellRun starts `file` with `parameters` through ShellExecute. In the test build, when the
+// environment variable QUARNEL_NAPKICK_RECORD names a file, nothing is started: the command line and the show
 // command are appended to that file as one line ("<command line>\tshow=<n>"). Only the test suite
 // sets the variable, to read back what each menu entry starts without opening control-panel
 // windows that Wine cannot show.

@@ -10,6 +10,7 @@ namespace netsweep {
 
 namespace {
 
+#ifdef QUARNEL_TEST_SEAMS
 std::string EnvValue(const char* name) {
   char buf[MAX_PATH * 2] = "";
   const DWORD n = GetEnvironmentVariableA(name, buf, sizeof buf);
@@ -21,6 +22,10 @@ HMODULE LoadScriptedLibrary() {
   const std::string path = EnvValue(kNetworkVariable);
   return path.empty() ? nullptr : LoadLibraryA(path.c_str());
 }
+#else
+// What ships takes the network from the system only.
+HMODULE LoadScriptedLibrary() { return nullptr; }
+#endif
 
 }  // namespace
 
@@ -93,6 +98,7 @@ std::string SystemResolveAddress(const std::string& name) {
 }
 
 std::string ResolveAddress(const std::string& name) {
+#ifdef QUARNEL_TEST_SEAMS
   if (HMODULE scripted = LoadScriptedLibrary()) {
     std::string result;
     if (auto resolve = quarnel::win::GetProc<ResolveFn>(scripted, "QuarnelResolveName")) {
@@ -104,6 +110,7 @@ std::string ResolveAddress(const std::string& name) {
     }
     FreeLibrary(scripted);
   }
+#endif
   return SystemResolveAddress(name);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The network calls behind one seam. The walk uses the three enumeration calls of mpr.dll and a
-// send uses NetMessageBufferSend of NETAPI32.DLL, both taken from the system folder only. When
-// the environment variable QUARNEL_NETSWEEP_NETWORK names a library, all of them (and the name
-// lookup, if that library has one) come from it instead: the test suite's scripted network,
-// since Wine has no network neighbourhood.
+// send uses NetMessageBufferSend of NETAPI32.DLL, both taken from the system folder only. In the
+// test build, when the environment variable QUARNEL_NETSWEEP_NETWORK names a library, all of them
+// (and the name lookup, if that library has one) come from it instead: the test suite's scripted
+// network, since Wine has no network neighbourhood. What ships has no such variable.
 #include <windows.h>
 #include <winnetwk.h>
 

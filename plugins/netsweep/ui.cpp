@@ -18,6 +18,7 @@ HFONT FormFont() {
   return font.handle();
 }
 
+#ifdef QUARNEL_TEST_SEAMS
 std::string EnvValue(const char* name, bool& present) {
   char buf[MAX_PATH * 2] = "";
   SetLastError(ERROR_SUCCESS);
@@ -25,6 +26,7 @@ std::string EnvValue(const char* name, bool& present) {
   present = !(n == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND);
   return n && n < sizeof buf ? std::string(buf, n) : std::string();
 }
+#endif
 }  // namespace
 
 HWND MakeControl(HWND parent, const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w, int h,
@@ -96,6 +98,7 @@ HBRUSH ColorBrush::Get(COLORREF c) {
 
 bool OpenNetworkName(HWND owner, const std::string& name) {
   if (!IsOpenableNetworkName(name)) return false;
+#ifdef QUARNEL_TEST_SEAMS
   bool record = false;
   const std::string file = EnvValue(kRecordVariable, record);
   if (record) {
@@ -109,6 +112,7 @@ bool OpenNetworkName(HWND owner, const std::string& name) {
     CloseHandle(f);
     return true;
   }
+#endif
   // The shell opens the checked name itself: no command line is put together from it.
   const std::wstring target = Widen(name);
   SHELLEXECUTEINFOW info{};

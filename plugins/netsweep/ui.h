@@ -17,7 +17,7 @@ using quarnel::skin::TColorPanel;
 
 // The settings module and the debug name.
 inline constexpr const char* kModule = "Net Sweep";
-// When set, "Open" appends "open\t<name>" to the file it names instead of opening anything.
+// In the test build, when set, "Open" appends "open\t<name>" to the file it names instead of opening anything.
 inline constexpr const char* kRecordVariable = "QUARNEL_NETSWEEP_RECORD";
 
 // A system control (edit, combo, list view...) as a visible child with the forms' font.

@@ -11,8 +11,10 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "fake_echo.h"
 #include "win/handles.h"
+#ifdef QUARNEL_TEST_SEAMS
+#include "fake_echo.h"
+#endif
 
 namespace pinger {
 
@@ -134,12 +136,16 @@ std::unique_ptr<Echo> MakeIcmpEcho() { return std::make_unique<IcmpEcho>(); }
 std::unique_ptr<Resolver> MakeSocketResolver() { return std::make_unique<SocketResolver>(); }
 
 std::unique_ptr<Echo> EchoForThisRun() {
+#ifdef QUARNEL_TEST_SEAMS
   if (auto rules = FakeRulesFromEnvironment()) return MakeFakeEcho(*rules, MakeIcmpEcho());
+#endif
   return MakeIcmpEcho();
 }
 
 std::unique_ptr<Resolver> ResolverForThisRun() {
+#ifdef QUARNEL_TEST_SEAMS
   if (auto rules = FakeRulesFromEnvironment()) return MakeFakeResolver(*rules, MakeSocketResolver());
+#endif
   return MakeSocketResolver();
 }
 

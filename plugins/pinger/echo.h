@@ -50,7 +50,8 @@ std::unique_ptr<Echo> MakeIcmpEcho();
 // The socket library's lookup, started for version 1.1 around each call.
 std::unique_ptr<Resolver> MakeSocketResolver();
 
-// What this process uses: the fake when QUARNEL_PINGER_FAKE is set, else the real ones.
+// What this process uses: the real ones; in the test build, the fake when its variable is set
+// (fake_echo.h).
 std::unique_ptr<Echo> EchoForThisRun();
 std::unique_ptr<Resolver> ResolverForThisRun();
 

@@ -1,5 +1,6 @@
 #pragma once
-// The test suite's stand-in for hosts that do not answer (see echo.h).
+// The test suite's stand-in for hosts that do not answer (see echo.h); only the test build's
+// plug-in links it.
 //
 // QUARNEL_PINGER_FAKE holds rules separated by ";", each "target=outcome[@ms]":
 //   <ip>=timeout          no reply; the event fires after the host's own timeout
