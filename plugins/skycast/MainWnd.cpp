@@ -196,8 +196,8 @@ void TMainWnd::BuildMenu() {
   miForecast = PopupMenu1.AddSubmenu(caption(text::kForecast, "&Forecast"));
   for (const std::string& item : forecast_items_) PopupMenu1.AddTo(miForecast, MenuText(item), [] {});
   if (forecast_items_.empty()) PopupMenu1.AddTo(miForecast, "-", [] {});
-  // The forecast comes from the portal only.
-  EnableMenuItem(PopupMenu1.handle(), 1, MF_BYPOSITION | (settings_.source == 0 ? MF_ENABLED : MF_GRAYED));
+  // A forecast page address brings no forecast days.
+  EnableMenuItem(PopupMenu1.handle(), 1, MF_BYPOSITION | (settings_.source != 1 ? MF_ENABLED : MF_GRAYED));
   PopupMenu1.Add(caption(text::kDetailed, "&Detailed Forecast"), [this] { miDetailClick(); });
   PopupMenu1.AddSeparator();
   PopupMenu1.Add(caption(text::kSettings, "&Settings"), [this] { miSettingsClick(); });
@@ -256,6 +256,8 @@ UpdateSettings TMainWnd::CurrentUpdateSettings() const {
   s.url = settings_.url;
   s.portal_base = settings_.portal_base;
   s.translator_base = settings_.translator_base;
+  s.forecast_base = settings_.forecast_base;
+  s.geocoding_base = settings_.geocoding_base;
   ParseOptions& o = s.parse;
   o.us_intl = settings_.us_intl == 1;
   o.use_f = settings_.use_f;
@@ -308,6 +310,10 @@ void TMainWnd::ApplyUpdate(UpdateResult r) {
   location_caption_ = w.LocationCaption();
   update_hint_ = "Update performed at " + ClockNow();
   failure_hint_.clear();
+  if (!r.detail_error.empty()) {
+    failure_hint_ = "Detailed forecast missing: " + r.detail_error;
+    quarnel::plugin::ReportError(kNames, "Problem updating the detailed forecast: " + r.detail_error);
+  }
   forecast_items_ = std::move(w.forecast);
   detail_lines_ = std::move(r.detail_lines);
   have_weather_ = true;

@@ -16,6 +16,8 @@ class TSettingsWnd : public quarnel::win::Form {
   enum : int {
     kTitle = 10, kSource, kCodeType, kCodeLabel, kCode, kReadme, kUrlLabel, kUrl, kFreqLabel, kFreq, kTempGroup,
     kFahrenheit, kCelsius, kLanguage, kAbbrevCountry, kAutoUpdate, kUseIcons, kAbbrevWind, kShowText, kUpdateOnLoad,
+    kPortalLabel, kPortal, kTranslatorLabel, kTranslator, kForecastLabel, kForecast, kGeocodingLabel, kGeocoding,
+    kAddressError,
     kOk = IDOK, kCancel = IDCANCEL
   };
   HWND Item(int id) const { return GetDlgItem(hwnd(), id); }
@@ -33,6 +35,9 @@ class TSettingsWnd : public quarnel::win::Form {
   void ApplyFrequencyRule();
   void cbUseIconsClick();
   void btnOkClick();
+  // False (and the window says which) when an address edit holds something other than an http
+  // or https address; an empty edit stands for the default.
+  bool CheckAddresses();
   bool Checked(int id) const;
   void Check(int id, bool on);
   std::string TextOf(int id) const;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "open_meteo.h"
 #include "page_text.h"
 #include "string_table.h"
 #include "testing/paths.h"
@@ -477,4 +478,295 @@ TEST(Update, AFailedFetchIsNeverParsed) {
   EXPECT_EQ(calls, 1);
 }
 
+// ---- the public forecast service ---------------------------------------------------------------
+
+std::string ForecastAnswer() { return Fixture("open_meteo_forecast.json"); }
+
+ParseOptions InLanguage(int language, bool use_f) {
+  ParseOptions o = English();
+  o.language = language;
+  o.use_f = use_f;
+  o.pressure_prefix = Strings().Get(SettingsTextId(language, text::kPressurePrefix));
+  o.dew_point_prefix = Strings().Get(SettingsTextId(language, text::kDewPointPrefix));
+  return o;
+}
+
+TEST(OpenMeteo, FourLinesAndForecastInBothUnitsAndInGerman) {
+  const struct {
+    const char* name;
+    int language;
+    bool use_f;
+    std::vector<std::string> lines;  // condition, pressure, dew point, wind, then days 1, 2, 5 and 10
+  } cases[] = {
+      {"English F", 0, true,
+       {"Overcast / 41F / H:87%", "Pressure: 30.11 inches", "Dewpoint: 38 degrees F", "Wind: From the NW at 10->22 mph",
+        "Thu Overcast (Hi:44F Lo:36F)", "Fri Light Rain (Hi:46F Lo:38F)", "Mon Partly Cloudy (Hi:31F Lo:21F)",
+        "Sat Light Drizzle (Hi:40F Lo:N/A)"}},
+      {"English C", 0, false,
+       {"Overcast / 5C / H:87%", "Pressure: 1020 hPa", "Dewpoint: 3 degrees C", "Wind: From the NW at 16->36 km/h",
+        "Thu Overcast (Hi:6C Lo:2C)", "Fri Light Rain (Hi:8C Lo:3C)", "Mon Partly Cloudy (Hi:-1C Lo:-6C)",
+        "Sat Light Drizzle (Hi:4C Lo:N/A)"}},
+      {"German F", 1, true,
+       {"Bedeckt / 41F / H:87%", "Luftdruck: 30.11 Zoll", "Taupunkt: 38 Grad F", "Wind: Aus NW mit 10->22 mph",
+        "Thu Bedeckt (Hi:44F Lo:36F)", "Fri Leichter Regen (Hi:46F Lo:38F)", "Mon Teilweise Bew\xF6lkt (Hi:31F Lo:21F)",
+        "Sat Leichter Nieselregen (Hi:40F Lo:N/A)"}},
+  };
+  for (const auto& c : cases) {
+    ParseResult r = ParseForecastAnswer(ForecastAnswer(), "Berlin, Land Berlin, DE", InLanguage(c.language, c.use_f));
+    ASSERT_TRUE(r.ok) << c.name << ": " << r.error;
+    const WeatherReport& w = r.report;
+    ASSERT_EQ(w.forecast.size(), 10u) << c.name;
+    EXPECT_EQ((std::vector<std::string>{w.condition_line, w.pressure_line, w.dew_point_line, w.wind_line,
+                                        w.forecast[0], w.forecast[1], w.forecast[4], w.forecast[9]}),
+              c.lines)
+        << c.name;
+    EXPECT_EQ(w.LocationCaption(), "Berlin, Land Berlin, DE @ 14:45") << c.name;
+  }
+}
+
+TEST(OpenMeteo, WeatherCodesGiveTableWordsAndIcons) {
+  // Every word a code gives is one the language table knows, so every language translates it.
+  const struct {
+    int code;
+    const char* english;
+    const char* german;
+    int day, night;
+  } cases[] = {
+      {0, "Clear", "Klar", icon::kSun, icon::kClearNight},
+      {2, "Partly Cloudy", "Teilweise Bew\xF6lkt", icon::kPartlyDay, icon::kPartlyNight},
+      {3, "Overcast", "Bedeckt", icon::kCloudy, icon::kCloudy},
+      {45, "Mist", "Nebel", icon::kHaze, icon::kHaze},
+      {57, "Heavy Drizzle and Sleet", "Starker Nieselregen und Schneeregen", icon::kRain, icon::kRain},
+      {65, "Heavy Rain", "Starker Regen", icon::kRain, icon::kRain},
+      {75, "Heavy Snow", "Starker Schnee", icon::kSnow, icon::kSnow},
+      {81, "Showers", "Schauer", icon::kRain, icon::kRain},
+      {86, "Heavy Snow Showers", "Starker Schnee Schauer", icon::kSnow, icon::kSnow},
+      {99, "Thunder with Heavy Hail", "Donner mit Starker Hagel", icon::kStorm, icon::kStorm},
+  };
+  for (const auto& c : cases) {
+    const WeatherCodeText* t = FindWeatherCode(c.code);
+    ASSERT_NE(t, nullptr) << c.code;
+    EXPECT_EQ(t->words, c.english);
+    EXPECT_EQ(Translate(std::string(t->words), Strings(), 1), c.german) << c.code;
+    // The icon follows the place's own day, not the computer's clock.
+    for (int is_day : {1, 0}) {
+      std::string answer = ReplaceAll(ForecastAnswer(), "\"weather_code\": 3,", "\"weather_code\": " + std::to_string(c.code) + ",");
+      answer = ReplaceAll(answer, "\"is_day\": 1", "\"is_day\": " + std::to_string(is_day));
+      ParseOptions o = English();
+      o.use_icons = true;
+      o.seconds_of_day = 12 * 3600;
+      ParseResult r = ParseForecastAnswer(answer, "x", o);
+      ASSERT_TRUE(r.ok) << c.code;
+      EXPECT_EQ(r.report.icon.type, is_day ? c.day : c.night) << c.code << " day " << is_day;
+      EXPECT_EQ(r.report.icon.restarts_drop, c.day == icon::kRain || c.day == icon::kSnow) << c.code;
+      EXPECT_EQ(r.report.condition_line.rfind(std::string(c.english) + " / 41F", 0), 0u) << r.report.condition_line;
+    }
+  }
+  for (int code : {-1, 4, 50, 100, 1000000}) EXPECT_EQ(FindWeatherCode(code), nullptr) << code;
+}
+
+TEST(OpenMeteo, NoValuesWhereTheServiceHasNone) {
+  // The service writes null where it has no value: the line says so instead of a number.
+  std::string answer = ReplaceAll(ForecastAnswer(), "\"pressure_msl\": 1019.6", "\"pressure_msl\": null");
+  answer = ReplaceAll(answer, "\"wind_gusts_10m\": 35.6", "\"wind_gusts_10m\": null");
+  answer = ReplaceAll(answer, "\"wind_direction_10m\": 302", "\"wind_direction_10m\": null");
+  ParseResult r = ParseForecastAnswer(answer, "x", English());
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.report.pressure_line, "Pressure: N/A");
+  EXPECT_EQ(r.report.wind_line, "Wind: 10 mph");
+  // Without the temperature there is no report, as on the portal's page.
+  r = ParseForecastAnswer(ReplaceAll(ForecastAnswer(), "\"temperature_2m\": 5.2", "\"temperature_2m\": null"), "x",
+                          English());
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ((std::vector<std::string>{r.report.condition_line, r.report.pressure_line, r.report.dew_point_line,
+                                      r.report.wind_line}),
+            std::vector<std::string>(4, std::string(kIncompleteData)));
+}
+
+// Answers that are not the service's, or broken on the way: each is refused whole.
+std::vector<std::pair<std::string, std::string>> HostileForecastAnswers() {
+  const std::string good = Fixture("open_meteo_forecast.json");
+  auto swap = [&](const std::string& from, const std::string& to) {
+    EXPECT_NE(good.find(from), std::string::npos) << from;
+    return ReplaceAll(good, from, to);
+  };
+  return {
+      {"truncated", good.substr(0, good.size() / 2)},
+      {"empty", ""},
+      {"html error page", "<!DOCTYPE html><html><head><title>502 Bad Gateway</title></head><body>502</body></html>"},
+      {"not an object", "[1, 2, 3]"},
+      {"temperature as text", swap("\"temperature_2m\": 5.2", "\"temperature_2m\": \"5.2\"")},
+      {"weather code with a fraction", swap("\"weather_code\": 3,", "\"weather_code\": 3.5,")},
+      {"current not an object", swap("\"current\": {", "\"current\": 5, \"was\": {")},
+      {"no current", swap("\"current\":", "\"present\":")},
+      {"no humidity", swap("\"relative_humidity_2m\": 87,", "")},
+      {"no time", swap("\"time\": \"2026-12-17T14:45\",", "")},
+      {"time not a clock", swap("2026-12-17T14:45", "yesterday")},
+      {"daily highs as text", swap("\"temperature_2m_max\": [6.4,", "\"temperature_2m_max\": \"x\", \"was\": [6.4,")},
+      {"a day's code as text", swap("\"weather_code\": [3,", "\"weather_code\": [\"3\",")},
+      {"infinite temperature", swap("\"temperature_2m\": 5.2", "\"temperature_2m\": 1e999")},
+      {"huge temperature", swap("\"temperature_2m\": 5.2", "\"temperature_2m\": 1e300")},
+      {"nested ten thousand deep", std::string(10000, '[') + std::string(10000, ']')},
+      {"deep inside a good answer", swap("\"interval\": 900,", "\"interval\": " + std::string(10000, '[') +
+                                                                   std::string(10000, ']') + ",")},
+      {"invalid UTF-8", swap("\"iso8601\"", "\"iso\xFF\"")},
+  };
+}
+
+TEST(OpenMeteo, HostileAnswersAreRefusedWhole) {
+  for (const auto& [name, body] : HostileForecastAnswers()) {
+    ParseResult r = ParseForecastAnswer(body, "x", English());
+    EXPECT_FALSE(r.ok) << name;
+    EXPECT_EQ(r.error, kNotUnderstood) << name;
+    EXPECT_TRUE(r.report.condition_line.empty() && r.report.forecast.empty()) << name;
+  }
+}
+
+TEST(OpenMeteo, PlaceAnswers) {
+  const std::string found = Fixture("open_meteo_search.json");
+  const struct {
+    const char* name;
+    std::string body;
+    bool abbreviate;
+    bool ok;
+    std::string shown;  // the location, or the error
+  } cases[] = {
+      {"found", found, true, true, "Berlin, Land Berlin, DE"},
+      {"found, country named", found, false, true, "Berlin, Land Berlin, Germany"},
+      {"region as the place", ReplaceAll(found, "\"Land Berlin\"", "\"Berlin\""), true, true, "Berlin, DE"},
+      {"UTF-8 names", ReplaceAll(found, "\"Land Berlin\"", "\"M\xC3\xBCnchen \xE2\x82\xAC\""), true, true,
+       "Berlin, M\xFCnchen \x80, DE"},
+      {"outside the code page", ReplaceAll(found, "\"Land Berlin\"", "\"\xE5\x8C\x97\xE4\xBA\xAC\""), true, true,
+       "Berlin, ??, DE"},
+      {"nothing matched", "{\"generationtime_ms\": 0.4}", true, false, "No place called \"Atlantis\" was found"},
+      {"empty results", "{\"results\": [], \"generationtime_ms\": 0.4}", true, false,
+       "No place called \"Atlantis\" was found"},
+      {"results not a list", "{\"results\": {\"name\": \"x\"}}", true, false, kNotUnderstood},
+      {"latitude as text", ReplaceAll(found, "52.52437", "\"52.52437\""), true, false, kNotUnderstood},
+      {"latitude off the globe", ReplaceAll(found, "52.52437", "152.5"), true, false, kNotUnderstood},
+      {"no name", ReplaceAll(found, "\"name\": \"Berlin\",", ""), true, false, kNotUnderstood},
+      {"country as a number", ReplaceAll(found, "\"Germany\"", "49"), false, false, kNotUnderstood},
+      {"html", "<html><body>Service Unavailable</body></html>", true, false, kNotUnderstood},
+      {"nested", "{\"results\": " + std::string(5000, '[') + "]", true, false, kNotUnderstood},
+  };
+  for (const auto& c : cases) {
+    PlaceResult r = ParsePlaceAnswer(c.body, "Atlantis", c.abbreviate);
+    EXPECT_EQ(r.ok, c.ok) << c.name;
+    EXPECT_EQ(c.ok ? r.place.name : r.error, c.shown) << c.name;
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(r.place.latitude, 52.52437) << c.name;
+      EXPECT_DOUBLE_EQ(r.place.longitude, 13.41053) << c.name;
+    }
+  }
+}
+
+TEST(OpenMeteo, CoordinatesAndAddresses) {
+  const struct {
+    const char* text;
+    bool ok;
+    double latitude, longitude;
+  } points[] = {
+      {"52.52,13.41", true, 52.52, 13.41}, {" -33.8688 , 151.2093 ", true, -33.8688, 151.2093},
+      {"+90,-180", true, 90, -180},        {"90.1,0", false, 0, 0},
+      {"0,180.5", false, 0, 0},            {"Berlin", false, 0, 0},
+      {"07090", false, 0, 0},              {"1e1,2", false, 0, 0},
+      {"nan,inf", false, 0, 0},            {"52.5,", false, 0, 0},
+      {"St. Louis, MO", false, 0, 0},      {"1,2,3", false, 0, 0},
+  };
+  for (const auto& p : points) {
+    const auto c = ParseCoordinates(p.text);
+    EXPECT_EQ(c.has_value(), p.ok) << p.text;
+    if (c && p.ok) {
+      EXPECT_DOUBLE_EQ(c->latitude, p.latitude) << p.text;
+      EXPECT_DOUBLE_EQ(c->longitude, p.longitude) << p.text;
+    }
+  }
+  const struct {
+    const char* address;
+    bool ok;
+  } addresses[] = {
+      {"http://127.0.0.1:8080", true}, {"https://api.open-meteo.com/", true}, {"HTTPS://h", true},
+      {"http://user@h:81/base", true}, {"ftp://h", false},                      {"http://", false},
+      {"http://:80", false},           {"h.example.com", false},              {"http://h x", false},
+      {"http://h\tx", false},          {"", false},                             {"javascript:alert(1)", false},
+  };
+  for (const auto& a : addresses) EXPECT_EQ(IsWebAddress(a.address), a.ok) << a.address;
+
+  EXPECT_EQ(GeocodingUrl("http://g/", "St. Louis & Co", "de"),
+            "http://g/v1/search?name=St.%20Louis%20%26%20Co&count=1&language=de&format=json");
+  const std::string f = ForecastUrl("http://f", 52.52437, -13.41053, 10);
+  EXPECT_EQ(f.rfind("http://f/v1/forecast?latitude=52.5244&longitude=-13.4105&current=", 0), 0u) << f;
+  for (const char* part : {"temperature_2m", "relative_humidity_2m", "dew_point_2m", "pressure_msl", "weather_code",
+                           "wind_speed_10m", "wind_direction_10m", "wind_gusts_10m",
+                           "&daily=weather_code,temperature_2m_max,temperature_2m_min", "&timezone=auto",
+                           "&forecast_days=10"})
+    EXPECT_NE(f.find(part), std::string::npos) << part;
+}
+
+TEST(Update, OpenMeteoSearchesThePlaceUnlessGivenCoordinates) {
+  const struct {
+    std::string place;
+    std::vector<std::string> fetched;
+    std::string location;
+  } cases[] = {
+      {"Berlin",
+       {"http://g/v1/search?name=Berlin&count=1&language=en&format=json", "http://f/v1/forecast?latitude=52.5244&longitude=13.4105"},
+       "Berlin, Land Berlin, DE @ 14:45"},
+      {"48.85,2.35", {"http://f/v1/forecast?latitude=48.8500&longitude=2.3500"}, "48.85,2.35 @ 14:45"},
+  };
+  for (const auto& c : cases) {
+    UpdateSettings s;
+    s.source = 2;
+    s.code = c.place;
+    s.forecast_base = "http://f";
+    s.geocoding_base = "http://g";
+    s.parse = English();
+    std::vector<std::string> fetched;
+    UpdateResult r = RunUpdate(s, [&](const std::string& url) {
+      fetched.push_back(url.substr(0, url.find("&current")));
+      FetchResult f;
+      f.ok = true;
+      f.body = Contains(url, "/v1/search") ? Fixture("open_meteo_search.json") : ForecastAnswer();
+      return f;
+    });
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(fetched, c.fetched) << c.place;
+    EXPECT_EQ(r.report.LocationCaption(), c.location);
+    // The detail window lists the days.
+    ASSERT_EQ(r.detail_lines.size(), 12u);
+    EXPECT_EQ(r.detail_lines[2], "Thu Overcast (Hi:44F Lo:36F)");
+  }
+}
+
+TEST(Update, AFailedDetailPageKeepsTheMainReport) {
+  const struct {
+    int source, language;
+  } cases[] = {{0, 0}, {0, 1}, {1, 5}};
+  for (const auto& c : cases) {
+    UpdateSettings s;
+    s.source = c.source;
+    s.url = "http://u/s1";
+    s.parse = English();
+    s.parse.language = c.language;
+    int calls = 0;
+    UpdateResult r = RunUpdate(s, [&](const std::string&) {
+      FetchResult f;
+      if (calls++ == 0) {
+        f.ok = true;
+        f.body = c.source == 1 ? UndergroundPage() : LocalPage();
+      } else {
+        f.error = "The weather server answered HTTP 404";
+      }
+      return f;
+    });
+    ASSERT_TRUE(r.ok) << c.source << "/" << c.language << ": " << r.error;
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(r.report.condition_line.empty());
+    EXPECT_EQ(r.detail_error, "The weather server answered HTTP 404");
+    ASSERT_EQ(r.detail_lines.size(), 3u);
+    EXPECT_EQ(r.detail_lines[2], "The detailed forecast is missing: The weather server answered HTTP 404");
+  }
+}
+
 }  // namespace
+

@@ -34,6 +34,12 @@ std::string WindowText(HWND h) {
   return out;
 }
 
+// Every weather address of the plug-in, whichever source is chosen.
+void PointAddressesAt(const std::string& base) {
+  for (const char* key : {"PortalURL", "TranslatorURL", "ForecastURL", "GeocodingURL"})
+    SetRawSetting(kModule, key, base);
+}
+
 int WindowWidth(HWND h) {
   RECT r{};
   GetWindowRect(h, &r);
@@ -46,8 +52,7 @@ class Skycast : public ::testing::Test {
   void SetUp() override {
     ClearSettingsModule(kModule);
     // Nothing here may reach a real weather site.
-    SetRawSetting(kModule, "PortalURL", "http://127.0.0.1:9");
-    SetRawSetting(kModule, "TranslatorURL", "http://127.0.0.1:9");
+    PointAddressesAt("http://127.0.0.1:9");
     SetRawSetting(kModule, "TimerUpdate", "0");
   }
   void TearDown() override {
@@ -239,7 +244,7 @@ TEST_F(Skycast, SettingsDefaultsAreTheBarsAndOkStoresThem) {
 
 TEST_F(Skycast, BadSettingsReadAsDefaults) {
   SetRawSetting(kModule, "Language", "8");
-  SetRawSetting(kModule, "Source", "2");
+  SetRawSetting(kModule, "Source", "3");
   SetRawSetting(kModule, "UpdFreq", "99999");
   SetRawSetting(kModule, "URL", std::string(10240, 'u'));
   HWND main = Start();
@@ -379,8 +384,9 @@ int g_ticks = 0;
 void CALLBACK CountTick(HWND, UINT, UINT_PTR, DWORD) { ++g_ticks; }
 
 TEST_F(Skycast, ASilentServerEndsInAnErrorLineWhileTheBarKeepsRunning) {
+  // A new install's source: the place search is the request that hangs.
   SilentServer silent;
-  SetRawSetting(kModule, "PortalURL", silent.Base());
+  PointAddressesAt(silent.Base());
   SetRawSetting(kModule, "FetchTimeout", "1500");
   SetRawSetting(kModule, "AutoUpdate", "-1");
   DebugLog log;
@@ -398,7 +404,7 @@ TEST_F(Skycast, ASilentServerEndsInAnErrorLineWhileTheBarKeepsRunning) {
 TEST(SkycastClose, CloseModuleDuringASilentFetchReturnsSoonAndTheLibraryGoes) {
   SilentServer silent;
   ClearSettingsModule(kModule);
-  SetRawSetting(kModule, "PortalURL", silent.Base());
+  PointAddressesAt(silent.Base());
   SetRawSetting(kModule, "TimerUpdate", "0");
   SetRawSetting(kModule, "FetchTimeout", "3000");
   SetRawSetting(kModule, "AutoUpdate", "-1");

@@ -137,18 +137,23 @@ BOOL CALLBACK FindEdit(HWND w, LPARAM out) {
 
 class SkycastUpdate : public ::testing::Test {
  protected:
+  // These tests run on the portal, as stored settings of an older install name it.
+  virtual bool Portal() const { return true; }
   void SetUp() override {
     ClearSettingsModule(kModule);
     ParkPointer();  // the hint follows the real pointer too
     ASSERT_TRUE(server_.started());
-    SetRawSetting(kModule, "PortalURL", Base());
-    SetRawSetting(kModule, "TranslatorURL", Base());
+    if (Portal()) SetRawSetting(kModule, "Source", "0");
+    for (const char* key : {"PortalURL", "TranslatorURL", "ForecastURL", "GeocodingURL"})
+      SetRawSetting(kModule, key, Base());
     SetRawSetting(kModule, "TimerUpdate", "0");
     SetRawSetting(kModule, "FetchTimeout", "2000");
     Put("weather/local/07090", LocalPage());
     Put("weather/narrative/07090", Fill(Fixture("narrative.html"), {{"PLACE", "Berkeley Heights, NJ"}}));
     Put("s1", UndergroundPage());
     Put("translate_c", UndergroundPage());
+    Put("v1/search", Fixture("open_meteo_search.json"));
+    Put("v1/forecast", Fixture("open_meteo_forecast.json"));
   }
   void TearDown() override {
     if (main_) plugin_.CloseModule();
@@ -179,6 +184,27 @@ class SkycastUpdate : public ::testing::Test {
   }
   void ClickWeather() {
     SendMessageW(main_, WM_LBUTTONUP, 0, MAKELPARAM(10, 20));
+  }
+  // The four lines as four clicks show them, starting from the condition line.
+  std::vector<std::string> Lines() {
+    std::vector<std::string> lines{Text(main_)};
+    for (int i = 0; i < 3; ++i) {
+      ClickWeather();
+      lines.push_back(Text(main_));
+    }
+    ClickWeather();
+    return lines;
+  }
+  std::string Hint() {
+    SendMessageW(main_, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    const std::string h = Text(FindWindowW(L"TSkycastHintWnd", nullptr));
+    SendMessageW(main_, WM_MOUSELEAVE, 0, 0);
+    return h;
+  }
+  std::string DetailMemo() {
+    HWND memo = nullptr;
+    EnumChildWindows(FindWindowW(L"TSkycastDetailWnd", nullptr), FindEdit, LPARAM(&memo));
+    return memo ? Text(memo) : "(no memo)";
   }
   std::vector<std::string> Requests() const { return server_.Requests(); }
 
@@ -320,4 +346,196 @@ TEST_F(SkycastUpdate, ARequestDuringAnUpdateIsRememberedOnce) {
   EXPECT_TRUE(WaitLine("Partly Cloudy / 57F / H:87%"));
 }
 
+TEST_F(SkycastUpdate, AFailedDetailPageKeepsTheReportAndSaysTheDetailIsMissing) {
+  server_.SetMode("/weather/narrative/07090", HttpServer::Mode::NotFound);
+  SetRawSetting(kModule, "AutoUpdate", "-1");
+  Start();
+  ASSERT_TRUE(WaitLine("Partly Cloudy / 57F / H:87%")) << Text(main_);
+  EXPECT_EQ(Lines()[3], "Wind: From the W at 10->20 mph");
+  EXPECT_EQ(ForecastItems(main_).size(), 3u);
+  EXPECT_EQ(DetailMemo(),
+            "Berkeley Heights, NJ \r\n\r\nThe detailed forecast is missing: The weather server answered HTTP 404\r\n");
+  const std::string h = Hint();
+  EXPECT_NE(h.find("Detailed forecast missing: The weather server answered HTTP 404"), std::string::npos) << h;
+}
+
+// The public forecast service, its answers written as its documentation shapes them.
+class SkycastOpenMeteo : public SkycastUpdate {
+ protected:
+  bool Portal() const override { return false; }
+  HWND Settings() { return reinterpret_cast<HWND>(plugin_.Call("StartSettings")); }
+  void Ok(HWND settings) {
+    SendMessageW(settings, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(settings, IDOK)));
+  }
+  static constexpr int kSourceBox = 11, kCodeEdit = 14, kCodeTypeBox = 12, kPortalEdit = 31, kTranslatorEdit = 33,
+                       kForecastEdit = 35, kPlaceSearchEdit = 37, kAddressError = 38;
+};
+
+TEST_F(SkycastOpenMeteo, ANewInstallShowsTheWeatherOfThePlaceTypedInTheSettings) {
+  HWND main = Start();
+  HWND settings = Settings();
+  ASSERT_NE(settings, nullptr);
+  // No stored source: the new one, listed by name beside the other two.
+  HWND sources = GetDlgItem(settings, kSourceBox);
+  ASSERT_EQ(SendMessageW(sources, CB_GETCOUNT, 0, 0), 3);
+  std::vector<std::string> names;
+  for (int i = 0; i < 3; ++i) {
+    wchar_t name[64] = L"";
+    SendMessageW(sources, CB_GETLBTEXT, i, LPARAM(name));
+    char narrow[64] = "";
+    WideCharToMultiByte(1252, 0, name, -1, narrow, sizeof narrow, nullptr, nullptr);
+    names.push_back(narrow);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"National weather portal", "Weather Underground", "Open-Meteo"}));
+  EXPECT_EQ(SendMessageW(sources, CB_GETCURSEL, 0, 0), 2);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(settings, kCodeEdit)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(settings, kCodeTypeBox)));
+  EXPECT_TRUE(Requests().empty());
+
+  // The place is all a user types; Ok fetches at once.
+  SetWindowTextW(GetDlgItem(settings, kCodeEdit), L"Berlin");
+  Ok(settings);
+  ASSERT_TRUE(WaitLine("Overcast / 41F / H:87%")) << Text(main);
+  EXPECT_EQ(RawSetting(kModule, "Source"), "2");
+  std::vector<std::string> requests = Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0], "/v1/search?name=Berlin&count=1&language=en&format=json");
+  EXPECT_EQ(requests[1].rfind("/v1/forecast?latitude=52.5244&longitude=13.4105&current=", 0), 0u) << requests[1];
+  EXPECT_EQ(QueryValue(requests[1], "daily"), "weather_code,temperature_2m_max,temperature_2m_min");
+  EXPECT_EQ(QueryValue(requests[1], "timezone"), "auto");
+  EXPECT_EQ(Hint().rfind("Berlin, Land Berlin, DE @ 14:45\r\nOvercast / 41F / H:87%\r\n", 0), 0u) << Hint();
+  EXPECT_EQ(DetailMemo().rfind("Berlin, Land Berlin, DE \r\n\r\nThu Overcast (Hi:44F Lo:36F)\r\n", 0), 0u)
+      << DetailMemo();
+}
+
+TEST_F(SkycastOpenMeteo, EachLineAndTheForecastInBothUnits) {
+  SetRawSetting(kModule, "Code", "52.52,13.41");
+  const struct {
+    const char* use_f;
+    std::vector<std::string> lines;
+    const char* first_day;
+    const char* last_day;
+  } cases[] = {
+      {"-1",
+       {"Overcast / 41F / H:87%", "Pressure: 30.11 inches", "Dewpoint: 38 degrees F", "Wind: From the NW at 10->22 mph"},
+       "Thu Overcast (Hi:44F Lo:36F)", "Sat Light Drizzle (Hi:40F Lo:N/A)"},
+      {"0",
+       {"Overcast / 5C / H:87%", "Pressure: 1020 hPa", "Dewpoint: 3 degrees C", "Wind: From the NW at 16->36 km/h"},
+       "Thu Overcast (Hi:6C Lo:2C)", "Sat Light Drizzle (Hi:4C Lo:N/A)"},
+  };
+  Start();
+  for (const auto& c : cases) {
+    SetRawSetting(kModule, "UseF", c.use_f);
+    plugin_.Recycle();
+    ASSERT_TRUE(Update()) << c.use_f;
+    EXPECT_EQ(Lines(), c.lines) << c.use_f;
+    const std::vector<std::string> days = ForecastItems(main_);
+    ASSERT_EQ(days.size(), 10u) << c.use_f;
+    EXPECT_TRUE(g_forecast_enabled);
+    EXPECT_EQ(days[0], c.first_day);
+    EXPECT_EQ(days[9], c.last_day);
+    // Coordinates typed as the place are the caption; nothing is searched.
+    EXPECT_EQ(Hint().rfind("52.52,13.41 @ 14:45\r\n", 0), 0u);
+  }
+  for (const std::string& r : Requests()) EXPECT_EQ(r.rfind("/v1/forecast?latitude=52.5200&longitude=13.4100&", 0), 0u) << r;
+}
+
+TEST_F(SkycastOpenMeteo, TheLanguageTableTranslatesTheServicesWords) {
+  SetRawSetting(kModule, "Code", "Berlin");
+  SetRawSetting(kModule, "Language", "1");
+  SetRawSetting(kModule, "AutoUpdate", "-1");
+  Start();
+  ASSERT_TRUE(WaitLine("Bedeckt / 41F / H:87%")) << Text(main_);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"Bedeckt / 41F / H:87%", "Luftdruck: 30.11 Zoll", "Taupunkt: 38 Grad F",
+                                               "Wind: Aus NW mit 10->22 mph"}));
+  const std::vector<std::string> days = ForecastItems(main_);
+  ASSERT_EQ(days.size(), 10u);
+  EXPECT_EQ(days[1], "Fri Leichter Regen (Hi:46F Lo:38F)");
+  EXPECT_EQ(days[8], "Fri Donner (Hi:47F Lo:37F)");
+  EXPECT_EQ(QueryValue(Requests().at(0), "language"), "de");
+}
+
+TEST_F(SkycastOpenMeteo, HostileAnswersGiveTheErrorLineAndNothingElse) {
+  SetRawSetting(kModule, "Code", "Berlin");
+  SetRawSetting(kModule, "AutoUpdate", "-1");
+  Start();
+  ASSERT_TRUE(WaitLine("Overcast / 41F / H:87%"));
+  const std::string good = Fixture("open_meteo_forecast.json");
+  const std::string not_understood = "Update failed: The weather page was not understood.";
+  const struct {
+    const char* name;
+    const char* path;
+    std::string body;
+    std::string line;
+  } cases[] = {
+      {"truncated", "v1/forecast", good.substr(0, good.size() - 40), not_understood},
+      {"html error page", "v1/forecast", "<html><head><title>503</title></head><body>Service Unavailable</body></html>",
+       not_understood},
+      {"wrong type", "v1/forecast", Replace(good, "\"temperature_2m\": 5.2", "\"temperature_2m\": {\"v\": 5.2}"),
+       not_understood},
+      {"missing field", "v1/forecast", Replace(good, "\"wind_speed_10m\": 16.3,", ""), not_understood},
+      {"nested ten thousand deep", "v1/forecast", "{\"current\": " + std::string(10000, '[') + std::string(10000, ']') + "}",
+       not_understood},
+      {"20 MB", "v1/forecast", "{\"pad\": \"" + std::string(20 << 20, 'x') + "\"}",
+       "Update failed: The weather page is too large"},
+      {"place search html", "v1/search", "<html><body>Bad Gateway</body></html>", not_understood},
+      {"no place found", "v1/search", "{\"generationtime_ms\": 0.5}", "Update failed: No place called \"Berlin\" was found"},
+  };
+  for (const auto& c : cases) {
+    Put("v1/search", Fixture("open_meteo_search.json"));
+    Put("v1/forecast", good);
+    Put(c.path, c.body);
+    ASSERT_TRUE(Update(std::string(c.name) == "20 MB" ? 60000 : 30000)) << c.name;
+    EXPECT_EQ(Text(main_), c.line) << c.name;
+    // The last good values stay, one click away; the bar goes on.
+    ClickWeather();
+    EXPECT_EQ(Text(main_), "Overcast / 41F / H:87%") << c.name;
+    EXPECT_EQ(ForecastItems(main_).at(0), "Thu Overcast (Hi:44F Lo:36F)") << c.name;
+  }
+}
+
+TEST_F(SkycastOpenMeteo, AddressesSetInTheSettingsWindowAreUsedByTheNextUpdate) {
+  SetRawSetting(kModule, "Code", "Berlin");
+  for (const char* key : {"PortalURL", "ForecastURL", "GeocodingURL"}) SetRawSetting(kModule, key, "");
+  Start();
+  HWND settings = Settings();
+  ASSERT_NE(settings, nullptr);
+  // Empty addresses show the defaults.
+  EXPECT_EQ(Text(GetDlgItem(settings, kPortalEdit)), "http://weather.example.com");
+  EXPECT_EQ(Text(GetDlgItem(settings, kTranslatorEdit)), Base());
+  EXPECT_EQ(Text(GetDlgItem(settings, kForecastEdit)), "https://api.open-meteo.com");
+  EXPECT_EQ(Text(GetDlgItem(settings, kPlaceSearchEdit)), "https://geocoding-api.open-meteo.com");
+
+  // Anything but an http or https address keeps the window open and stores nothing.
+  for (const wchar_t* bad : {L"ftp://127.0.0.1", L"127.0.0.1:80", L"http://", L"http://a b"}) {
+    SetWindowTextW(GetDlgItem(settings, kForecastEdit), bad);
+    Ok(settings);
+    EXPECT_TRUE(IsWindowVisible(settings));
+    EXPECT_EQ(Text(GetDlgItem(settings, kAddressError)), "Forecast: not an http or https address");
+    EXPECT_EQ(RawSetting(kModule, "ForecastURL"), "");
+  }
+  EXPECT_TRUE(Requests().empty());
+
+  SetWindowTextW(GetDlgItem(settings, kForecastEdit), std::wstring(Base().begin(), Base().end()).c_str());
+  SetWindowTextW(GetDlgItem(settings, kPlaceSearchEdit), std::wstring(Base().begin(), Base().end()).c_str());
+  Ok(settings);
+  EXPECT_FALSE(IsWindowVisible(settings));
+  EXPECT_EQ(RawSetting(kModule, "ForecastURL"), Base());
+  EXPECT_EQ(RawSetting(kModule, "GeocodingURL"), Base());
+  // A default stays stored as empty.
+  EXPECT_EQ(RawSetting(kModule, "PortalURL"), "");
+  ASSERT_TRUE(WaitLine("Overcast / 41F / H:87%")) << Text(main_);
+  EXPECT_EQ(Requests().size(), 2u);
+
+  // The next change goes to the next update too.
+  Put("elsewhere/v1/forecast", Replace(Fixture("open_meteo_forecast.json"), "\"weather_code\": 3,", "\"weather_code\": 71,"));
+  settings = Settings();
+  const std::string elsewhere = Base() + "/elsewhere";
+  SetWindowTextW(GetDlgItem(settings, kForecastEdit), std::wstring(elsewhere.begin(), elsewhere.end()).c_str());
+  Ok(settings);
+  ASSERT_TRUE(WaitLine("Light Snow / 41F / H:87%")) << Text(main_);
+  EXPECT_EQ(Requests().back().rfind("/elsewhere/v1/forecast?", 0), 0u) << Requests().back();
+}
+
 }  // namespace
+

@@ -42,8 +42,6 @@ std::string UpperAscii(std::string s) {
   return s;
 }
 
-const char* const kNotUnderstood = "The weather page was not understood.";
-
 // The English word and the chosen language's word for k; null when either is missing.
 bool WordPair(const StringTable& strings, int english_id, int local_id, const std::string*& e, const std::string*& l) {
   e = strings.Find(english_id);
@@ -53,29 +51,31 @@ bool WordPair(const StringTable& strings, int english_id, int local_id, const st
 
 }  // namespace
 
-IconChoice ChooseIcon(std::string_view c, int seconds_of_day) {
-  const bool day = seconds_of_day > 6 * 3600 && seconds_of_day <= 18 * 3600;
+IconChoice IconOfType(int type) {
   IconChoice r;
-  if ((Contains(c, "Cloud") && !Contains(c, "Part")) || Contains(c, "Overcast")) {
-    r.type = icon::kCloudy;
-  } else if (Contains(c, "Cloud") && Contains(c, "Part")) {
-    r.type = day ? icon::kPartlyDay : icon::kPartlyNight;
-  } else if (Contains(c, "Fair") || Contains(c, "Clear")) {
-    r.type = (day || Contains(c, "Sunny")) ? icon::kSun : icon::kClearNight;
-  } else if (Contains(c, "Storm") || Contains(c, "Thunder")) {
-    r.type = icon::kStorm;
-  } else if (Contains(c, "Drizzle") || Contains(c, "Rain") || Contains(c, "Shower")) {
-    r.type = icon::kRain;
+  r.type = type;
+  if (type == icon::kRain) {
     r.restarts_drop = true;
     r.drop = DropAnimation{0, 0, -1, 2, 0, 0, 0, 8};
-  } else if (Contains(c, "Snow") || Contains(c, "Sleet") || Contains(c, "Hail")) {
-    r.type = icon::kSnow;
+  } else if (type == icon::kSnow) {
     r.restarts_drop = true;
     r.drop = DropAnimation{2, 0, 0, 1, 2, 0, 0, 12};
-  } else if (Contains(c, "Haze") || Contains(c, "Fog") || Contains(c, "Mist") || Contains(c, "Smoke")) {
-    r.type = icon::kHaze;
   }
   return r;
+}
+
+IconChoice ChooseIcon(std::string_view c, int seconds_of_day) {
+  const bool day = seconds_of_day > 6 * 3600 && seconds_of_day <= 18 * 3600;
+  if ((Contains(c, "Cloud") && !Contains(c, "Part")) || Contains(c, "Overcast")) return IconOfType(icon::kCloudy);
+  if (Contains(c, "Cloud") && Contains(c, "Part")) return IconOfType(day ? icon::kPartlyDay : icon::kPartlyNight);
+  if (Contains(c, "Fair") || Contains(c, "Clear"))
+    return IconOfType((day || Contains(c, "Sunny")) ? icon::kSun : icon::kClearNight);
+  if (Contains(c, "Storm") || Contains(c, "Thunder")) return IconOfType(icon::kStorm);
+  if (Contains(c, "Drizzle") || Contains(c, "Rain") || Contains(c, "Shower")) return IconOfType(icon::kRain);
+  if (Contains(c, "Snow") || Contains(c, "Sleet") || Contains(c, "Hail")) return IconOfType(icon::kSnow);
+  if (Contains(c, "Haze") || Contains(c, "Fog") || Contains(c, "Mist") || Contains(c, "Smoke"))
+    return IconOfType(icon::kHaze);
+  return IconOfType(icon::kUnknown);
 }
 
 std::string Translate(std::string text, const StringTable& strings, int language) {
@@ -276,12 +276,10 @@ ParseResult ParseSource1Page(std::string_view page, const ParseOptions& o) {
   return r;
 }
 
-namespace {
 std::vector<std::string> DetailHead(std::string_view location_caption) {
   std::string_view head = location_caption.substr(0, location_caption.find('@'));
   return {std::string(head), std::string()};
 }
-}  // namespace
 
 std::vector<std::string> ParseNarrative(std::string_view detail_page, std::string_view location_caption) {
   static constexpr std::pair<std::string_view, std::string_view> kReplace[] = {

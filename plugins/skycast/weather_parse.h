@@ -29,6 +29,8 @@ struct IconChoice {
   DropAnimation drop;
 };
 
+// The icon of a type, with the drop animation's start for the two that move.
+IconChoice IconOfType(int type);
 // Chooses from the English conditions text; `seconds_of_day` is the local clock (day is after
 // 06:00 and up to 18:00).
 IconChoice ChooseIcon(std::string_view conditions, int seconds_of_day);
@@ -63,10 +65,14 @@ struct ParseResult {
 
 inline constexpr int kForecastDays = 10;
 inline constexpr std::string_view kIncompleteData = "Incomplete Data";
+// The error of an answer that is not a weather report, whatever came back instead.
+inline constexpr const char* kNotUnderstood = "The weather page was not understood.";
 
 ParseResult ParseSource0Page(std::string_view page, const ParseOptions& options);
 ParseResult ParseSource1Page(std::string_view page, const ParseOptions& options);
 
+// The detail window's first lines: the location caption up to its "@", then an empty line.
+std::vector<std::string> DetailHead(std::string_view location_caption);
 // The detail window's lines; `location_caption` gives the first line.
 std::vector<std::string> ParseNarrative(std::string_view detail_page, std::string_view location_caption);
 std::vector<std::string> ParseSource1Detail(std::string_view detail_page, std::string_view location_caption);

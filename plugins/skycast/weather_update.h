@@ -11,10 +11,10 @@
 namespace skycast {
 
 struct UpdateSettings {
-  int source = 0;  // 0 the portal, 1 a forecast page address
-  std::string code = "07090";
+  int source = 0;  // 0 the portal, 1 a forecast page address, 2 the public forecast service
+  std::string code = "07090";  // the portal's location code, or the place for source 2
   std::string url;
-  std::string portal_base, translator_base;
+  std::string portal_base, translator_base, forecast_base, geocoding_base;
   ParseOptions parse;
 };
 
@@ -23,6 +23,8 @@ struct UpdateResult {
   std::string error;
   WeatherReport report;
   std::vector<std::string> detail_lines;
+  // Why the detail page is missing when the main report came through without it.
+  std::string detail_error;
 };
 
 using PageFetcher = std::function<FetchResult(const std::string& url)>;

@@ -183,6 +183,7 @@ int Peers() {
 
   const std::string base = http.Url("").substr(0, http.Url("").find_last_not_of('/') + 1);
   ServeWeather(http);
+  SetRawSetting("skycast", "Source", "0");  // the portal's pages, which ServeWeather serves
   SetRawSetting("skycast", "PortalURL", base);
   SetRawSetting("skycast", "TranslatorURL", base);
   SetRawSetting("skycast", "AutoUpdate", "-1");
