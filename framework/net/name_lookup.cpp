@@ -9,11 +9,13 @@
 namespace quarnel::net {
 
 void LookUpDelayForTests() {
+#ifdef QUARNEL_TEST_SEAMS
   char text[16] = "";
   const DWORD n = GetEnvironmentVariableA("QUARNEL_RESOLVER_DELAY_MS", text, sizeof text);
   if (n == 0 || n >= sizeof text) return;
   const unsigned long ms = std::strtoul(text, nullptr, 10);
   if (ms > 0) Sleep(DWORD(ms));
+#endif
 }
 
 bool HostResolves(const std::string& host) {

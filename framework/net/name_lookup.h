@@ -2,8 +2,9 @@
 // The platform's own host-name look-up, for code that runs it on a worker thread: a look-up can
 // take the resolver's whole time-out and nothing can cut it short.
 //
-// Tests slow it down without replacing it: QUARNEL_RESOLVER_DELAY_MS in the environment makes
-// every look-up wait that many milliseconds before the real call (see LookUpDelayForTests).
+// The test build can slow it down without replacing it: QUARNEL_RESOLVER_DELAY_MS in the
+// environment makes every look-up wait that many milliseconds before the real call (see
+// LookUpDelayForTests); what ships has no such variable.
 #include <string>
 
 namespace quarnel::net {
