@@ -1,11 +1,12 @@
 // Tolva's start-up measured from outside, against Wine's own explorer: each program is started
-// as a user would start it, on a folder of 10,000 files, and timed from the process's creation
-// until a list view in one of its top-level windows holds every item. Also the time until the
-// main window shows, for Tolva on an empty folder and for an empty Win32 window of our own
-// (tolva_start_blank), and Tolva opened on the desktop with the same files in the prefix's
-// desktop folder. Every program is ended by its process id after its run.
+// as a user would start it, on a folder of 10,000 files and on one of 2,000 sub-folders, and
+// timed from the process's creation until a list view in one of its top-level windows holds
+// every item. Also the time until the main window shows, for Tolva on an empty folder and for an
+// empty Win32 window of our own (tolva_start_blank), and both explorers started without a folder
+// (on the desktop, which holds the same files). Every program is ended by its process id after
+// its run.
 //
-//   tolva_start_bench [runs (3)] [files (10000)] [tolva: Tolva's runs alone]
+//   tolva_start_bench [runs (3)] [files (10000)] [tolva: Tolva's runs alone] [folders (2000)]
 #include <windows.h>
 #include <commctrl.h>
 #include <shlobj.h>
@@ -45,6 +46,22 @@ void MakeFiles(const std::wstring& folder, int files) {
 
 void RemoveFiles(const std::wstring& folder, int files) {
   for (int i = 0; i < files; ++i) DeleteFileW(Numbered(folder, i).c_str());
+}
+
+std::wstring NumberedFolder(const std::wstring& folder, int i) {
+  wchar_t name[32];
+  swprintf(name, 32, L"\\tolva-sub-%05d", i);
+  return folder + name;
+}
+
+void MakeFolders(const std::wstring& folder, int folders) {
+  CreateDirectoryW(folder.c_str(), nullptr);
+  for (int i = 0; i < folders; ++i) CreateDirectoryW(NumberedFolder(folder, i).c_str(), nullptr);
+}
+
+void RemoveFolders(const std::wstring& folder, int folders) {
+  for (int i = 0; i < folders; ++i) RemoveDirectoryW(NumberedFolder(folder, i).c_str());
+  RemoveDirectoryW(folder.c_str());
 }
 
 std::wstring ProgramFolder() {
@@ -173,6 +190,12 @@ std::string LoadAverage() {
   return s.substr(0, end);
 }
 
+// Tolva's median over its peer's, the figure the aims are set in.
+void Ratio(const std::vector<double>& tolva, const std::vector<double>& peer) {
+  const double t = Median(tolva), p = Median(peer);
+  if (t > 0 && p > 0) std::printf("%-40s %7.2f\n", "  ratio Tolva/explorer", t / p);
+}
+
 std::wstring Quoted(const std::wstring& s) { return L"\"" + s + L"\""; }
 
 }  // namespace
@@ -181,6 +204,7 @@ int wmain(int argc, wchar_t** argv) {
   const int runs = argc > 1 ? std::max(1, _wtoi(argv[1])) : 3;
   const int files = argc > 2 ? std::max(1, _wtoi(argv[2])) : 10000;
   const bool others = !(argc > 3 && lstrcmpiW(argv[3], L"tolva") == 0);
+  const int folders = argc > 4 ? std::max(1, _wtoi(argv[4])) : 2000;
   const std::wstring here = ProgramFolder();
   const std::wstring tolva = Quoted(here + L"\\Tolva.exe");
   const std::wstring blank = Quoted(here + L"\\tolva_start_blank.exe");
@@ -197,6 +221,7 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("load before: %s\n", LoadAverage().c_str());
 
   auto all_listed = [files](const Seen& s) { return s.most_items >= files; };
+  auto folders_listed = [folders](const Seen& s) { return s.most_items >= folders; };
   auto shown = [](const Seen& s) { return s.main_shown; };
   // A first start of each program pays once for what the prefix caches (fonts, libraries,
   // registry); it is not counted.
@@ -205,7 +230,8 @@ int wmain(int argc, wchar_t** argv) {
     TimeRun(explorer + L" " + warm, all_listed, true);
     TimeRun(blank, shown);
   }
-  std::vector<double> scan, tolva_folder, explorer_folder, tolva_shown, explorer_shown, blank_shown, tolva_desktop;
+  std::vector<double> scan, tolva_folder, explorer_folder, tolva_shown, explorer_shown, blank_shown, tolva_desktop,
+      tolva_subs, explorer_subs, tolva_desktop_shown, explorer_desktop_shown;
   // Runs of the programs alternate, so a change in the machine's load falls on all of them. Each
   // run has folders of its own: Wine's explorer started again on a folder it has shown in this
   // session hands it to the window it remembers and ends at once.
@@ -225,17 +251,18 @@ int wmain(int argc, wchar_t** argv) {
       FindClose(find);
     }
     scan.push_back(Ms(a, Now()));
+    const std::wstring subs = folder + L"-subs";
+    MakeFolders(subs, folders);
     tolva_folder.push_back(TimeRun(tolva + L" " + Quoted(folder), all_listed));
     tolva_shown.push_back(TimeRun(tolva + L" " + Quoted(empty), shown, false, false));
-    if (!others) {
-      RemoveFiles(folder, files);
-      RemoveDirectoryW(folder.c_str());
-      RemoveDirectoryW(empty.c_str());
-      continue;
+    tolva_subs.push_back(TimeRun(tolva + L" " + Quoted(subs), folders_listed));
+    if (others) {
+      explorer_folder.push_back(TimeRun(explorer + L" " + folder, all_listed, true));
+      explorer_shown.push_back(TimeRun(explorer + L" " + empty, shown, true, false));
+      blank_shown.push_back(TimeRun(blank, shown, false, false));
+      explorer_subs.push_back(TimeRun(explorer + L" " + subs, folders_listed, true));
     }
-    explorer_folder.push_back(TimeRun(explorer + L" " + folder, all_listed, true));
-    explorer_shown.push_back(TimeRun(explorer + L" " + empty, shown, true, false));
-    blank_shown.push_back(TimeRun(blank, shown, false, false));
+    RemoveFolders(subs, folders);
     RemoveFiles(folder, files);
     RemoveDirectoryW(folder.c_str());
     RemoveDirectoryW(empty.c_str());
@@ -244,7 +271,11 @@ int wmain(int argc, wchar_t** argv) {
   wchar_t desktop[MAX_PATH] = L"";
   if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, desktop))) {
     MakeFiles(desktop, files);
-    for (int r = 0; r < runs; ++r) tolva_desktop.push_back(TimeRun(tolva, all_listed));
+    for (int r = 0; r < runs; ++r) {
+      tolva_desktop.push_back(TimeRun(tolva, all_listed));
+      tolva_desktop_shown.push_back(TimeRun(tolva, shown, false, false));
+      if (others) explorer_desktop_shown.push_back(TimeRun(explorer, shown, true, false));
+    }
     RemoveFiles(desktop, files);
   }
   RemoveFiles(warm, files);
@@ -254,12 +285,17 @@ int wmain(int argc, wchar_t** argv) {
   Report("FindFirstFileEx pass", scan);
   Report("folder listed, Tolva", tolva_folder);
   Report("folder listed, Wine's explorer", explorer_folder);
-  const double t = Median(tolva_folder), e = Median(explorer_folder);
-  if (t > 0 && e > 0) std::printf("%-40s %7.2f\n", "ratio Tolva/explorer", t / e);
+  Ratio(tolva_folder, explorer_folder);
+  Report("sub-folders listed, Tolva", tolva_subs);
+  Report("sub-folders listed, Wine's explorer", explorer_subs);
+  Ratio(tolva_subs, explorer_subs);
   Report("window shown, Tolva (empty folder)", tolva_shown);
   Report("window shown, Wine's explorer (empty)", explorer_shown);
   Report("window shown, empty Win32 window", blank_shown);
   Report("desktop listed, Tolva", tolva_desktop);
+  Report("desktop shown, Tolva", tolva_desktop_shown);
+  Report("desktop shown, Wine's explorer", explorer_desktop_shown);
+  Ratio(tolva_desktop_shown, explorer_desktop_shown);
   std::printf("load after: %s\n", LoadAverage().c_str());
   return 0;
 }
