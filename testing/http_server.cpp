@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "testing/paths.h"
 #include "testing/pump.h"
 
 namespace quarnel::testing {
@@ -29,11 +30,9 @@ std::string HostPath(const std::string& windows_path) {
   return result;
 }
 
-// The script sits beside this source file; the tests run on the machine that built them.
-std::string ScriptPath() {
-  std::string here = __FILE__;
-  return here.substr(0, here.find_last_of("/\\") + 1) + "http_server.py";
-}
+// The build copies the script beside the binaries (a path taken from the compiler's view of this
+// source would depend on how it was called).
+std::string ScriptPath() { return HostPath(BinPath("http_server.py")); }
 
 // Starts a program of the host system; it inherits only the given standard input and writes
 // its output to `log_path` when one is given.
