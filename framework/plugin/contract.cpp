@@ -20,6 +20,7 @@ void ReportError(const Names& names, const std::string& text) {
 
 void CloseAll(const Names& names, const std::function<void()>& free_all) {
   try {
+    win::EndModals();
     free_all();
     // No window of the library is left; its classes must not outlive it.
     win::Window::UnregisterClasses();

@@ -11,6 +11,7 @@
 
 #include "plugin/quarnapi.h"
 #include "win/form.h"
+#include "win/modal.h"
 
 namespace quarnel::plugin {
 
@@ -53,6 +54,8 @@ class MainWindow : public win::Form {
 void LogFailuresTo(const Names& names);
 
 // One process-wide window reference: empty at load, created on first demand, freed by Free().
+// Freed while a handler of the plug-in still runs (the host closed it from inside a box of
+// its), the window goes at once and the object once that handler has returned.
 template <class T>
 class WindowRef {
  public:
@@ -61,7 +64,7 @@ class WindowRef {
     if (!window_) window_ = std::make_unique<T>();
     return *window_;
   }
-  void Free() { window_.reset(); }
+  void Free() { win::Window::Dispose(std::move(window_)); }
 
  private:
   std::unique_ptr<T> window_;
@@ -71,7 +74,9 @@ class WindowRef {
 // any failure is reported as "Problem creating window." and answers 0.
 template <class T>
 HWND StartMain(const Names& names, WindowRef<T>& main, HWND parent) {
+  const win::CodeScope running;
   try {
+    win::AllowModals();
     LogFailuresTo(names);
     T& w = main.GetOrCreate();
     w.SetParentWindow(parent);
@@ -85,12 +90,14 @@ HWND StartMain(const Names& names, WindowRef<T>& main, HWND parent) {
   }
 }
 
-// CloseModule: run `free_all` (main window first, then the extra windows), log "Plugin closed".
+// CloseModule: end the plug-in's boxes and dialogs that are open (the host may close it from
+// inside one), run `free_all` (main window first, then the extra windows), log "Plugin closed".
 void CloseAll(const Names& names, const std::function<void()>& free_all);
 
 // Recycle: LoadSettings, UpdateWidth (unless the plug-in skips it), repaint, log.
 template <class T>
 void RecycleMain(const Names& names, WindowRef<T>& main, bool update_width = true) {
+  const win::CodeScope running;
   try {
     if (T* w = main.get()) {
       w->LoadSettings();
@@ -107,7 +114,9 @@ void RecycleMain(const Names& names, WindowRef<T>& main, bool update_width = tru
 // handle. No exception may reach the host, which is not C++: a failure answers 0.
 template <class T>
 HWND StartExtra(WindowRef<T>& ref) {
+  const win::CodeScope running;
   try {
+    win::AllowModals();
     T& w = ref.GetOrCreate();
     w.Show();
     return w.hwnd();

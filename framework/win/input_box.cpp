@@ -4,6 +4,7 @@
 
 #include "win/form.h"
 #include "win/gdi.h"
+#include "win/modal.h"
 #include "win/text.h"
 
 namespace quarnel::win {
@@ -48,6 +49,7 @@ class TInputBox : public Form {
     bool quit = false;
     WPARAM quit_code = 0;
     MSG msg;
+    const ModalCall modal([this] { btnCancelClick(); });
     while (!done_ && IsCreated()) {
       const BOOL r = GetMessageW(&msg, nullptr, 0, 0);
       if (r == 0) {
@@ -132,6 +134,7 @@ class TInputBox : public Form {
 
 std::optional<std::wstring> InputBoxW(HWND owner, const std::wstring& caption, const std::wstring& prompt,
                                       const std::wstring& default_text, bool masked) {
+  if (ModalCall::Refused()) return std::nullopt;
   TInputBox box(owner, caption, prompt, default_text, masked);
   return box.ShowModal();
 }

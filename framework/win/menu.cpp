@@ -1,5 +1,7 @@
 #include "win/menu.h"
 
+#include "win/modal.h"
+
 namespace quarnel::win {
 
 PopupMenu::PopupMenu() : menu_(CreatePopupMenu()) {}
@@ -106,13 +108,18 @@ void PopupMenu::Remove(UINT id) {
 }
 
 UINT PopupMenu::Popup(HWND owner, int x, int y) {
+  if (ModalCall::Refused()) return 0;
   if (on_popup) on_popup();
   // The owner must be the foreground window, or the menu does not close when the user clicks
   // elsewhere.
   SetForegroundWindow(owner);
-  UINT id = UINT(TrackPopupMenu(menu_, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, owner, nullptr));
+  UINT id;
+  {
+    const ModalCall modal([] { EndMenu(); });
+    id = UINT(TrackPopupMenu(menu_, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, owner, nullptr));
+  }
   PostMessageA(owner, WM_NULL, 0, 0);
-  if (id) Click(id);
+  if (id && !ModalCall::Refused()) Click(id);
   return id;
 }
 

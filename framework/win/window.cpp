@@ -68,7 +68,32 @@ void EnsureClass(const WindowSpec& spec, WNDPROC proc) {
   RegisteredClasses().insert(spec.class_name.wide());
 }
 
+// What this thread's code scopes hold: how deep they are nested, and the objects disposed
+// meanwhile. Plain values, so the module keeps nothing per thread that needs a destructor.
+thread_local int scope_depth = 0;
+thread_local std::vector<std::unique_ptr<Window>>* disposed_later = nullptr;
+
 }  // namespace
+
+CodeScope::CodeScope() { ++scope_depth; }
+
+CodeScope::~CodeScope() {
+  if (--scope_depth > 0 || !disposed_later) return;
+  // The objects' destructors may dispose of more; those are freed at once now.
+  std::unique_ptr<std::vector<std::unique_ptr<Window>>> later(disposed_later);
+  disposed_later = nullptr;
+  later->clear();
+}
+
+bool CodeScope::Active() { return scope_depth > 0; }
+
+void Window::Dispose(std::unique_ptr<Window> window) {
+  if (!window) return;
+  if (!CodeScope::Active()) return;  // `window` is deleted on the way out
+  window->DestroyHandle();
+  if (!disposed_later) disposed_later = new std::vector<std::unique_ptr<Window>>;
+  disposed_later->push_back(std::move(window));
+}
 
 void Window::UnregisterClasses() {
   // A library's classes outlive the library unless removed; a reloaded plug-in would otherwise
@@ -91,7 +116,9 @@ WindowSpec CenteredToolWindow(const WideText& class_name, const WideText& captio
   return spec;
 }
 
-Window::~Window() {
+Window::~Window() { DestroyHandle(); }
+
+void Window::DestroyHandle() {
   if (!hwnd_) return;
   HWND h = hwnd_;
   if (IsWindow(h)) {
@@ -256,6 +283,7 @@ LRESULT Window::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK Window::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  const CodeScope running;
   Window* self;
   if (msg == WM_NCCREATE) {
     self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
@@ -276,6 +304,7 @@ LRESULT CALLBACK Window::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK Window::AttachedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  const CodeScope running;
   Window* self = Lookup(hwnd);
   if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
   LRESULT r = self->Dispatch(msg, wp, lp);

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,20 @@
 namespace quarnel::win {
 
 class GraphicControl;
+
+// Marks code of this module as running further up the stack: a message handler, an entry point,
+// a modal call. The host may close the module from a loop nested inside one of them (a message
+// box's); windows disposed meanwhile lose their handle at once and their object only when the
+// outermost scope of this thread ends, so the code that resumes finds its objects still there.
+class CodeScope {
+ public:
+  CodeScope();
+  ~CodeScope();
+  CodeScope(const CodeScope&) = delete;
+  CodeScope& operator=(const CodeScope&) = delete;
+  // Whether any scope of this module is open on this thread.
+  static bool Active();
+};
 
 struct WindowSpec {
   WideText class_name = L"QuarnelWindow";
@@ -59,6 +74,10 @@ class Window {
 
   // The object behind a window created or taken over by this module, or null.
   static Window* FromHandle(HWND hwnd);
+
+  // Deletes the object: at once when no code of this module runs further up this thread's
+  // stack; otherwise its window goes now and the object when the outermost CodeScope ends.
+  static void Dispose(std::unique_ptr<Window> window);
 
   void Show() { ShowWindow(hwnd_, SW_SHOW); }
   void Hide() { ShowWindow(hwnd_, SW_HIDE); }
@@ -110,6 +129,8 @@ class Window {
   LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
   bool Reflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
   void Forget();
+  // Destroys the window without the derived part seeing it go (what the destructor does).
+  void DestroyHandle();
 
   HWND hwnd_ = nullptr;
   WNDPROC attached_proc_ = nullptr;  // the control's own procedure, for a window taken over

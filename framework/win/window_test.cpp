@@ -6,6 +6,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -113,6 +115,50 @@ TEST(WindowLayer, TakenOverControlGoesWithItsObject) {
   }
   EXPECT_FALSE(IsWindow(edit));
   EXPECT_EQ(Window::FromHandle(edit), nullptr);
+}
+
+// The host may close a plug-in from a loop nested in one of its handlers (a box's): the windows
+// freed there go at once, their objects only once that handler has returned to the system.
+class Nested : public Window {
+ public:
+  Nested(bool& deleted, std::function<void()> inside) : deleted_(deleted), inside_(std::move(inside)) {
+    Create(HostSpec());
+  }
+  ~Nested() override { deleted_ = true; }
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg != kThrow) return Window::HandleMessage(msg, wp, lp);
+    inside_();
+    after_ = hwnd();  // the object is still there to read
+    return 1;
+  }
+
+ private:
+  bool& deleted_;
+  std::function<void()> inside_;
+  HWND after_ = HWND(1);
+};
+
+TEST(WindowLayer, AWindowDisposedWhileAHandlerRunsKeepsItsObjectUntilTheHandlerReturns) {
+  bool deleted = false, alive_inside = false, handle_gone_inside = false;
+  std::unique_ptr<Window> held;
+  held = std::make_unique<Nested>(deleted, [&] {
+    const HWND h = held->hwnd();
+    Window::Dispose(std::move(held));
+    alive_inside = !deleted;
+    handle_gone_inside = !IsWindow(h);
+  });
+  const HWND h = held->hwnd();
+  EXPECT_EQ(SendMessageW(h, kThrow, 0, 0), 1);
+  EXPECT_TRUE(alive_inside);
+  EXPECT_TRUE(handle_gone_inside) << "the window went with the Dispose";
+  EXPECT_TRUE(deleted) << "the object outlived the handler";
+
+  // With no handler of the module running, the object goes at once.
+  deleted = false;
+  Window::Dispose(std::make_unique<Nested>(deleted, [] {}));
+  EXPECT_TRUE(deleted);
 }
 
 TEST(WindowLayer, HandlerFailureIsLoggedAndAnsweredByDefault) {

@@ -13,6 +13,7 @@
 #include "exports.h"
 #include "frmPl.h"
 #include "media/winamp_text.h"
+#include "win/modal.h"
 
 namespace ampdeck {
 
@@ -354,7 +355,8 @@ void TMainWnd::TogglePlaylist() { frmPl.GetOrCreate().Toggle(); }
 void TMainWnd::LaunchClick() {
   const DWORD attributes = GetFileAttributesA(winampfile_.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    MessageBoxA(hwnd(), "Please edit winamp path in config", "ampdeck", MB_OK | MB_ICONINFORMATION);
+    quarnel::win::ShowMessageBox(hwnd(), std::string("Please edit winamp path in config"), "ampdeck",
+                                 MB_OK | MB_ICONINFORMATION);
     return;
   }
   ShellExecuteA(hwnd(), nullptr, winampfile_.c_str(), nullptr, nullptr, SW_SHOWNORMAL);

@@ -11,6 +11,7 @@
 #include "MainWnd.h"
 #include "deck_logic.h"
 #include "exports.h"
+#include "win/modal.h"
 
 namespace ampdeck {
 
@@ -160,7 +161,7 @@ void TSettingsWnd::BrowseClick() {
   ofn.lpstrFile = file;
   ofn.nMaxFile = MAX_PATH;
   ofn.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-  if (GetOpenFileNameA(&ofn)) SetWindowTextA(edFile, file);
+  if (quarnel::win::RunDialog(FALSE, [&] { return GetOpenFileNameA(&ofn); })) SetWindowTextA(edFile, file);
 }
 
 void TSettingsWnd::btnOkClick() {

@@ -10,6 +10,7 @@
 #include "fx/effects.h"
 #include "skin/bevel.h"
 #include "skin/quarn_button.h"
+#include "win/modal.h"
 
 namespace flingbox {
 namespace {
@@ -178,7 +179,7 @@ void TForm1::FinishDrop(const DropOutcome& outcome) {
   if (!queue_.empty()) PostMessageW(hwnd(), kNextDropMessage, 0, 0);
 }
 
-void TForm1::ShowError(const std::wstring& text) { MessageBoxW(hwnd(), text.c_str(), L"Error", MB_OK | MB_ICONERROR); }
+void TForm1::ShowError(const std::wstring& text) { quarnel::win::ShowMessageBox(hwnd(), text, L"Error", MB_OK | MB_ICONERROR); }
 
 void TForm1::UploadProgress(std::uint64_t done, std::uint64_t size) {
   Gauge1.SetMaxValue(static_cast<long long>(size));

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "win/modal.h"
+
 namespace flingbox {
 namespace {
 
@@ -140,6 +142,7 @@ Settings TForm2::Read(const Settings& base) const {
 void TForm2::FormShow() { SetFocus(edHost); }
 
 int TForm2::ShowModal() {
+  if (quarnel::win::ModalCall::Refused()) return mrCancel;
   modal_result_ = 0;
   HWND owner = owner_ ? GetAncestor(owner_, GA_ROOT) : nullptr;
   const bool disable_owner = owner && IsWindowEnabled(owner);
@@ -147,6 +150,7 @@ int TForm2::ShowModal() {
   Show();
   SetForegroundWindow(hwnd());
   MSG msg;
+  const quarnel::win::ModalCall modal([this] { modal_result_ = mrCancel; });
   while (modal_result_ == 0 && IsCreated()) {
     BOOL r = GetMessageW(&msg, nullptr, 0, 0);
     if (r <= 0) {

@@ -3,6 +3,7 @@
 #include "Form1.h"
 #include "plugin/contract.h"
 #include "win/failure_log.h"
+#include "win/modal.h"
 
 namespace {
 quarnel::plugin::WindowRef<flingbox::TForm1> Form1;
@@ -15,7 +16,8 @@ QUARNEL_EXPORT(HWND) StartModuleEx(HWND parent) {
     Form1.get()->Show();
     return Form1.get()->hwnd();
   } catch (...) {
-    MessageBoxA(nullptr, "Error loading plugin, please restart QuarnBar", "flingbox", MB_OK | MB_ICONERROR);
+    quarnel::win::ShowMessageBox(nullptr, std::string("Error loading plugin, please restart QuarnBar"), "flingbox",
+                                 MB_OK | MB_ICONERROR);
     return nullptr;
   }
 }

@@ -8,6 +8,7 @@
 #include "plugin/host_data.h"
 #include "plugin/quarnapi.h"
 #include "win/failure_log.h"
+#include "win/modal.h"
 
 namespace huegrab {
 
@@ -156,7 +157,7 @@ void TMainWnd::ChangeClick() {
   cc.rgbResult = color_;
   cc.lpCustColors = custom_.data();
   cc.Flags = CC_FULLOPEN | CC_ANYCOLOR | CC_RGBINIT;
-  const BOOL chosen = ChooseColorA(&cc);
+  const BOOL chosen = quarnel::win::RunDialog(FALSE, [&] { return ChooseColorA(&cc); });
   if (!chosen) return;
   ShowColor(cc.rgbResult);
   // A list that cannot be kept costs the user nothing now: the dialog still has it.

@@ -7,6 +7,7 @@
 #include "frmZoom.h"
 #include "screen_colour.h"
 #include "win/failure_log.h"
+#include "win/modal.h"
 
 namespace loupex {
 
@@ -328,7 +329,8 @@ void TMainWnd::HK5HotKey() { CaptureColour("Captured (TCOL):", quarnel::ColorToL
 void TMainWnd::Settings1Click() { settingswnd.GetOrCreate().Show(); }
 
 void TMainWnd::About1Click() {
-  MessageBoxA(hwnd(), "loupex screen magnifier\nVersion 3.0.0.0", "About loupex", MB_OK | MB_ICONINFORMATION);
+  quarnel::win::ShowMessageBox(hwnd(), std::string("loupex screen magnifier\nVersion 3.0.0.0"), "About loupex",
+                               MB_OK | MB_ICONINFORMATION);
 }
 
 LRESULT TMainWnd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {

@@ -20,6 +20,7 @@
 #include "win/clipboard.h"
 #include "win/handles.h"
 #include "win/input_box.h"
+#include "win/modal.h"
 #include "win/worker.h"
 
 namespace loupex {
@@ -216,7 +217,7 @@ void EndUpload(unsigned id) {
   const bool out_of_sight = u->path == UploadPath::HotKey && !(big && big->Visible());
   const std::string failure = u->failure;
   g_upload.reset();
-  if (!failure.empty() && out_of_sight) MessageBoxA(Owner(), failure.c_str(), "loupex", MB_OK | MB_ICONERROR);
+  if (!failure.empty() && out_of_sight) quarnel::win::ShowMessageBox(Owner(), failure, "loupex", MB_OK | MB_ICONERROR);
 }
 
 // A connection that never came about: the debug lines, the history's last word, the end.
@@ -310,7 +311,8 @@ void Connect(unsigned id) {
         if (status.rfind("530", 0) == 0) {
           Log(status);
           const int retry =
-              MessageBoxA(Owner(), "Authentication Failed. Retry?", "loupex", MB_YESNO | MB_ICONQUESTION);
+              quarnel::win::ShowMessageBox(Owner(), std::string("Authentication Failed. Retry?"), "loupex",
+                                           MB_YESNO | MB_ICONQUESTION);
           if (!(u = Live(id))) return;
           if (retry == IDYES) {
             auto user = quarnel::win::InputBox(Owner(), "Reauthenticate", "Enter User ID", u->s.user);
@@ -405,7 +407,7 @@ void Goodbye(unsigned id, const std::string& thumb_error) {
         Upload* u = Live(id);
         Log("Disconnected");
         if (!thumb_error.empty()) {
-          MessageBoxA(Owner(), thumb_error.c_str(), "loupex", MB_OK | MB_ICONERROR);
+          quarnel::win::ShowMessageBox(Owner(), thumb_error, "loupex", MB_OK | MB_ICONERROR);
           EndUpload(id);
           return;
         }
@@ -558,7 +560,7 @@ void SaveClick() {
       L"All (*.jpg;*.jpeg;*.bmp)\0*.jpg;*.jpeg;*.bmp\0JPEG Image File (*.jpg)\0*.jpg\0"
       L"JPEG Image File (*.jpeg)\0*.jpeg\0Bitmaps (*.bmp)\0*.bmp\0";
   ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-  const bool chosen = GetSaveFileNameW(&ofn);
+  const bool chosen = quarnel::win::RunDialog(FALSE, [&] { return GetSaveFileNameW(&ofn); });
   if (Closed(since) || !chosen) return;
   big = frmZoom.get();
   const int quality = JpegQualityFromText(Setting("JPG_QUALITY", "100"));

@@ -6,6 +6,7 @@
 
 #include "net_names.h"
 #include "win/text.h"
+#include "win/modal.h"
 
 namespace netsweep {
 
@@ -127,7 +128,7 @@ bool OpenNetworkName(HWND owner, const std::string& name) {
 }
 
 void ShowBox(HWND owner, const std::wstring& text) {
-  MessageBoxW(owner, text.c_str(), L"Net Sweep", MB_OK | MB_TOPMOST);
+  quarnel::win::ShowMessageBox(owner, text, L"Net Sweep", MB_OK | MB_TOPMOST);
 }
 
 }  // namespace netsweep

@@ -9,6 +9,7 @@
 #include "win/failure_log.h"
 #include "win/handles.h"
 #include "win/input_box.h"
+#include "win/modal.h"
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
@@ -286,7 +287,7 @@ void TMainWnd::ShowStats(const Signature& s) {
 }
 
 int TMainWnd::Box(const std::string& text, UINT flags) {
-  return MessageBoxA(hwnd(), text.c_str(), kCaption, flags);
+  return quarnel::win::ShowMessageBox(hwnd(), text, kCaption, flags);
 }
 
 std::string TMainWnd::ChooseFile() {
@@ -303,7 +304,7 @@ std::string TMainWnd::ChooseFile() {
   ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
   ofn.lpstrTitle = "Select Your eMule Directory";
   ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-  if (!GetOpenFileNameA(&ofn)) return {};
+  if (!quarnel::win::RunDialog(FALSE, [&] { return GetOpenFileNameA(&ofn); })) return {};
   return file;
 }
 
@@ -400,10 +401,10 @@ void TMainWnd::ReduceClick(GaugeReduce mode) {
 void TMainWnd::AboutClick() {
   if (asking_) return;
   Asking asking(asking_);
-  MessageBoxA(hwnd(),
-              "peerstat 1.0\n\rShows eMule's upload and download speeds, its server and upload queue in the bar, "
-              "read from eMule's online signature.",
-              "About peerstat", MB_ICONINFORMATION);
+  quarnel::win::ShowMessageBox(hwnd(),
+                               std::string("peerstat 1.0\n\rShows eMule's upload and download speeds, its server and "
+                                           "upload queue in the bar, read from eMule's online signature."),
+                               "About peerstat", MB_ICONINFORMATION);
 }
 
 LRESULT TMainWnd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {

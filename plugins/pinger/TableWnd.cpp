@@ -13,6 +13,7 @@
 #include "entry_texts.h"
 #include "exports.h"
 #include "list_file.h"
+#include "win/modal.h"
 
 namespace pinger {
 
@@ -69,7 +70,7 @@ void DrawStatePicture(HDC dc, int x, int y, int image) {
 }  // namespace
 
 void ShowMessage(HWND owner, const std::string& text, UINT icon) {
-  MessageBoxA(owner, text.c_str(), kModule, MB_OK | icon);
+  quarnel::win::ShowMessageBox(owner, text, kModule, MB_OK | icon);
 }
 
 // ---- the progress bar -----------------------------------------------------------------------------
@@ -491,7 +492,7 @@ void TtableWnd::btnSaveClick() {
   ofn.lpstrDefExt = "ipl";
   ofn.Flags = OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
   SendMessageA(btnSave, BM_SETSTATE, TRUE, 0);
-  const BOOL ok = GetSaveFileNameA(&ofn);
+  const BOOL ok = quarnel::win::RunDialog(FALSE, [&] { return GetSaveFileNameA(&ofn); });
   SendMessageA(btnSave, BM_SETSTATE, FALSE, 0);
   if (!ok) return;
   std::string name = file;
@@ -520,7 +521,7 @@ void TtableWnd::btnOpenClick() {
   ofn.Flags = OFN_NOCHANGEDIR | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
   SendMessageA(btnOpen, BM_SETSTATE, TRUE, 0);
   UpdateWindow(btnOpen);
-  const BOOL ok = GetOpenFileNameA(&ofn);
+  const BOOL ok = quarnel::win::RunDialog(FALSE, [&] { return GetOpenFileNameA(&ofn); });
   SendMessageA(btnOpen, BM_SETSTATE, FALSE, 0);
   if (!ok || running_) return;
   // The list in hand stays when the chosen file cannot be opened.

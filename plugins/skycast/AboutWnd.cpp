@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "exports.h"
 #include "win/input_box.h"
+#include "win/modal.h"
 
 
 namespace skycast {
@@ -46,7 +47,7 @@ void TAboutWnd::lblTitleDblClick() {
   if (!answer) return;
   IconNumber n = ParseIconNumber(*answer);
   if (!n.ok) {
-    MessageBoxW(hwnd(), quarnel::win::Widen(n.error + ".").c_str(), L"skycast", MB_OK | MB_ICONERROR);
+    quarnel::win::ShowMessageBox(hwnd(), quarnel::win::Widen(n.error + "."), L"skycast", MB_OK | MB_ICONERROR);
     return;
   }
   if (TMainWnd* main = MainWnd.get()) main->SetIconType(n.value);

@@ -10,6 +10,7 @@
 #include "process_entry.h"
 #include "process_kill.h"
 #include "win/module.h"
+#include "win/modal.h"
 
 namespace zapproc {
 
@@ -352,7 +353,7 @@ void TMainWnd::RebuildProcessesMenu() {
 }
 
 int TMainWnd::Ask(const std::string& text, UINT buttons) {
-  return MessageBoxA(hwnd(), text.c_str(), "zapproc", buttons | MB_SETFOREGROUND);
+  return quarnel::win::ShowMessageBox(hwnd(), text, "zapproc", buttons | MB_SETFOREGROUND);
 }
 
 bool TMainWnd::KillEntry(const std::string& entry) {

@@ -5,6 +5,7 @@
 
 #include "MainWnd.h"
 #include "exports.h"
+#include "win/modal.h"
 
 namespace zapproc {
 
@@ -99,7 +100,7 @@ void TSettingsWnd::btnBrowseClick() {
   ofn.nMaxFile = sizeof file;
   ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
   ofn.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
-  if (GetOpenFileNameA(&ofn)) SetWindowTextA(edIcon, file);
+  if (quarnel::win::RunDialog(FALSE, [&] { return GetOpenFileNameA(&ofn); })) SetWindowTextA(edIcon, file);
 }
 
 void TSettingsWnd::btnOkClick() {

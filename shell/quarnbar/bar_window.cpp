@@ -195,7 +195,15 @@ bool TQuarnBar::AddPlugin(const std::string& path) {
 }
 
 void TQuarnBar::Dispatch(const MSG& msg) {
-  const DWORD code = guard::Guarded([&] { DispatchMessageA(&msg); });
+  DWORD code;
+  if (msg.hwnd && win::Window::FromHandle(msg.hwnd)) {
+    // The bar's own windows: they call into plug-ins only through the guarded entry points.
+    code = guard::Guarded([&] { DispatchMessageA(&msg); });
+  } else {
+    // Plug-in code, which may open a box whose loop closes the bar or this plug-in's slot.
+    const PluginModule::CallScope running;
+    code = guard::Guarded([&] { DispatchMessageA(&msg); });
+  }
   if (!code) return;
   // The plug-in whose window it was: one in a slot, or a top-level one of its library.
   TBarSlot* owner = msg.hwnd ? SlotHolding(msg.hwnd) : nullptr;

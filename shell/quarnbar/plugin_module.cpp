@@ -1,6 +1,8 @@
 #include "plugin_module.h"
 
 #include <atomic>
+#include <utility>
+#include <vector>
 
 #include "fault_guard.h"
 #include "plugin/quarnapi.h"
@@ -40,7 +42,23 @@ class SlowCallWatch {
   std::atomic<bool> fired_{false};
 };
 
+// Calls into plug-ins on the bar's stack, and the libraries waiting for them to return.
+int call_depth = 0;
+std::vector<std::pair<HMODULE, std::string>> free_later;
+
 }  // namespace
+
+PluginModule::CallScope::CallScope() { ++call_depth; }
+
+PluginModule::CallScope::~CallScope() {
+  if (--call_depth > 0) return;
+  auto waiting = std::move(free_later);
+  free_later.clear();
+  for (const auto& [module, name] : waiting) {
+    FreeLibrary(module);
+    SendDebugMessage(kDebugName, (name + " unloaded now that the call it was closed in has returned").c_str(), 1);
+  }
+}
 
 std::unique_ptr<PluginModule> PluginModule::Load(const std::string& path, std::string& error) {
   // With an absolute path, the altered search order looks for the library's imports in its own
@@ -65,12 +83,17 @@ std::unique_ptr<PluginModule> PluginModule::Load(const std::string& path, std::s
 }
 
 PluginModule::~PluginModule() {
-  if (!failed_) FreeLibrary(module_);
+  if (failed_) return;
+  if (call_depth > 0)
+    free_later.emplace_back(module_, name_);
+  else
+    FreeLibrary(module_);
 }
 
 bool PluginModule::Guard(const char* what, const std::function<void()>& call) {
   DWORD code;
   {
+    const CallScope running;
     SlowCallWatch watch(name_, what);
     code = guard::Guarded(call);
   }

@@ -40,7 +40,9 @@ class PluginModule {
   // services) resolve beside it. On failure answers null and says why in `error`; a library
   // without StartModuleEx is unloaded again.
   static std::unique_ptr<PluginModule> Load(const std::string& path, std::string& error);
-  // Unloads the library, unless it faulted; call Close first.
+  // Unloads the library, unless it faulted; call Close first. While a call into any plug-in is
+  // still on the stack (the bar was closed from inside a plug-in's box), the library is freed
+  // only once the outermost such call has returned.
   ~PluginModule();
   PluginModule(const PluginModule&) = delete;
   PluginModule& operator=(const PluginModule&) = delete;
@@ -69,6 +71,16 @@ class PluginModule {
 
   // A call still running after this long is logged (the bar cannot go on while it runs).
   static inline int slow_call_ms = 5000;
+
+  // Marks a call into plug-in code (an entry point, a message to a window) as running on this
+  // thread's stack; the libraries closed meanwhile are freed when the outermost one ends.
+  class CallScope {
+   public:
+    CallScope();
+    ~CallScope();
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+  };
 
  private:
   explicit PluginModule(HMODULE module) : module_(module) {}

@@ -639,6 +639,55 @@ TEST_F(BarFixture, APluginsSettingsWindowAnswersTheDialogKeys) {
   EXPECT_TRUE(bar.Quit().has_value());
 }
 
+// The real bar with a plug-in's box open (the eMule statistics ask for their file on a first
+// start), closed from inside that box's loop: by the bar's exit, or by the slot's Close. The box
+// ends, the plug-in is closed, and its library goes only once the call that opened the box has
+// returned, so nothing runs in unloaded code.
+TEST_F(BarFixture, ClosingThePluginOrTheBarWhileAPluginsBoxIsOpenEndsTheBoxAndNothingFaults) {
+  if (GetFileAttributesA(BinPath("peerstat.dll").c_str()) == INVALID_FILE_ATTRIBUTES)
+    GTEST_SKIP() << "peerstat.dll is not part of this build";
+  for (const bool by_slot_menu : {false, true}) {
+    SCOPED_TRACE(by_slot_menu ? "the slot's Close" : "the bar's exit");
+    quarnel::testing::ClearSettingsModule("peerstat");  // no file known: the first start asks
+    DebugLog log;
+    BarProcess bar(List({BinPath("peerstat.dll")}));
+    ASSERT_TRUE(bar.WaitForSlots(1));
+    DWORD bar_pid = 0;
+    GetWindowThreadProcessId(bar.window(), &bar_pid);
+    auto shown = [&](const char* cls, const char* title) {
+      for (HWND w = FindWindowExA(nullptr, nullptr, cls, title); w; w = FindWindowExA(nullptr, w, cls, title)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == bar_pid && IsWindowVisible(w)) return w;
+      }
+      return HWND(nullptr);
+    };
+    HWND box = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (box = shown("#32770", "peerstat")) != nullptr; }, 10000)) << "no box";
+
+    if (by_slot_menu) {
+      // A right click on the grip; "Close" is the menu's last item.
+      PostMessageA(bar.Slots()[0], WM_CONTEXTMENU, 0, MAKELPARAM(2, GetSystemMetrics(SM_CYSCREEN) - 10));
+      HWND menu = nullptr;
+      ASSERT_TRUE(PumpUntil([&] { return (menu = shown("#32768", nullptr)) != nullptr; })) << "no slot menu";
+      for (WPARAM key : {WPARAM(VK_UP), WPARAM(VK_RETURN)}) {
+        PostMessageA(menu, WM_KEYDOWN, key, 1);
+        PostMessageA(menu, WM_KEYUP, key, 0xC0000001);
+      }
+      EXPECT_TRUE(PumpUntil([&] { return bar.Slots().empty() && !IsWindow(box); }, 10000));
+      EXPECT_TRUE(PumpUntil([&] {
+        return log.Has("QuarnBar", "peerstat.dll unloaded now that the call it was closed in has returned", 1);
+      }));
+      EXPECT_TRUE(bar.Running());
+    }
+    EXPECT_EQ(bar.Quit(), std::optional<DWORD>(0));
+    EXPECT_TRUE(log.Has("Ostrix", "Plugin closed", 1));
+    for (const auto& line : log.NewLines())
+      EXPECT_FALSE(line.module == "QuarnBar" && line.level == 2) << line.text;
+    EXPECT_EQ(shown("#32770", nullptr), nullptr) << "a box outlived the bar";
+  }
+}
+
 TEST_F(BarFixture, RunsTheClockPluginAndClosesItOnExit) {
   if (GetFileAttributesA(BinPath("tickface.dll").c_str()) == INVALID_FILE_ATTRIBUTES)
     GTEST_SKIP() << "tickface.dll is not part of this build";
