@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <vector>
 
 #include "testing/plugin_library.h"
 
@@ -17,6 +18,10 @@ struct ContractChecks {
   const char* log_module = nullptr;
   // Whether lines of other modules may come between (a plug-in that also logs its own steps).
   bool other_lines_allowed = false;
+  // The extra windows the plug-in offers, by entry point ("Starttable", "StartSettings"): each
+  // answers its window, shown, and the same one again, until CloseModule destroys it; its
+  // "Ex" twin answers 0 with and without the main window.
+  std::vector<const char*> extras;
   // Hooks for a plug-in's own checks on its main window along the way.
   std::function<void(HWND)> after_first_start, before_recycle, after_recycle;
 };

@@ -20,5 +20,5 @@ QUARNEL_EXPORT(void) CloseModule() {
     glyphpick::tableWnd.Free();
   });
 }
-QUARNEL_EXPORT(HWND) StarttableEx(HWND) { return quarnel::plugin::StartExtra(glyphpick::tableWnd); }
-QUARNEL_EXPORT(int) Starttable() { return quarnel::plugin::StartExtra(glyphpick::tableWnd) ? 1 : 0; }
+QUARNEL_EXPORT(HWND) Starttable() { return quarnel::plugin::StartExtra(glyphpick::tableWnd); }
+QUARNEL_EXPORT(int) StarttableEx() { return 0; }

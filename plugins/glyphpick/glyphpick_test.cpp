@@ -73,8 +73,9 @@ TEST_F(Glyphpick, ModuleContract) {
   ContractChecks checks;
   checks.client = {130, 29};
   checks.log_module = "CharTable";
+  checks.extras = {"Starttable"};
   ExpectModuleContract(map, first.hwnd(), second.hwnd(), checks);
-  EXPECT_EQ(FindTable(), nullptr) << "the table is made on demand and closed with the module";
+  EXPECT_EQ(FindTable(), nullptr) << "the table is closed with the module";
 }
 
 TEST_F(Glyphpick, CellsSelectTheirCharacterForCopy) {
@@ -139,9 +140,9 @@ TEST_F(Glyphpick, TheTableOpensBesideTheBarInsideTheWorkArea) {
 }
 
 TEST_F(Glyphpick, TheTableOpensFirstWithoutTheBarWindow) {
-  EXPECT_EQ(map.Call("Starttable"), 1);
-  HWND table = FindTable();
+  HWND table = reinterpret_cast<HWND>(map.Call("Starttable"));
   ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table, FindTable());
   EXPECT_TRUE(IsWindowVisible(table));
   Click(table, 8, 8);
   EXPECT_EQ(TextOf(table), "runeboard - 32") << "selecting works with no preview to fill";
