@@ -56,7 +56,19 @@ TMainWnd::TMainWnd()
       ColorPanel(PanelVariant::NoNotification),
       ColorPanel1(PanelVariant::NoNotification),
       ColorPanel2(PanelVariant::NoNotification) {
-  custom_ = ReadCustomColors(CustomColorsPath());
+  colors_file_ = CustomColorsPath();
+  if (!colors_file_.empty()) {
+    custom_ = ReadCustomColors(colors_file_);
+  } else {
+    custom_.fill(kBlankCustomColor);
+    // Said once a session: the colours then live only as long as the plug-in runs.
+    static bool told = false;
+    if (!told) {
+      told = true;
+      SendDebugMessage(kNames.routine, "The folder for the custom colours cannot be made; they are kept for this session only",
+                       2);
+    }
+  }
 
   CreateBorderless("THuegrabMainWnd", kWidth, kHeight);
   for (TColorlabel* l : {&Colorlabel2, &ColorLabel1, &cl_r, &cl_g, &cl_b}) {
@@ -100,8 +112,10 @@ TMainWnd::TMainWnd()
   SetPopupMenu(&PopupMenu1);
 }
 
-std::string TMainWnd::CustomColorsPath() const {
-  return quarnel::plugin::HostDataFolder("huegrab") + kFileName;
+std::string TMainWnd::CustomColorsPath() {
+  // Without its folder a bare file name would land in whatever folder the bar was started in.
+  const std::string folder = quarnel::plugin::HostDataFolder("huegrab");
+  return folder.empty() ? std::string() : folder + kFileName;
 }
 
 void TMainWnd::FormShow() {
@@ -161,7 +175,7 @@ void TMainWnd::ChangeClick() {
   if (!chosen) return;
   ShowColor(cc.rgbResult);
   // A list that cannot be kept costs the user nothing now: the dialog still has it.
-  WriteCustomColors(CustomColorsPath(), custom_);
+  if (!colors_file_.empty()) WriteCustomColors(colors_file_, custom_);
 }
 
 void TMainWnd::CopyClick() {

@@ -33,10 +33,12 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   void ApplyLanguage();
   void CheckFormat(int format);
   void ShowColor(COLORREF c);
-  std::string CustomColorsPath() const;
+  // The custom colours file, or empty when its folder cannot be made.
+  static std::string CustomColorsPath();
 
   COLORREF color_ = RGB(255, 255, 255);  // the dialog opens on what the swatch shows
   CustomColors custom_{};
+  std::string colors_file_;
   HMENU language_menu_ = nullptr, format_menu_ = nullptr;
   UINT copy_item_ = 0;
   std::array<UINT, 4> format_items_{};

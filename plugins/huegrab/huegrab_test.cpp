@@ -12,6 +12,7 @@
 
 #include "custom_colors.h"
 #include "plugin/quarnapi.h"
+#include "testing/debug_log.h"
 #include "testing/dialog_answerer.h"
 #include "testing/fake_slot.h"
 #include "testing/module_contract.h"
@@ -192,6 +193,45 @@ TEST_F(Huegrab, AColourFileThatCannotBeWrittenCostsNothing) {
   Choose(0, 128, 255);
   EXPECT_EQ(CopyWith(0), "#0080FF");
   EXPECT_TRUE(GetFileAttributesA(ColorsFile().c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// With no folder of its own (a file stands where it would be made), the custom colours live
+// in memory: nothing is read from or written to the folder the bar was started in, the log
+// says so once, and choosing still works.
+TEST_F(Huegrab, WithoutItsFolderTheCustomColoursStayInMemoryAndTheLogSaysSoOnce) {
+  struct Blocked {
+    Blocked() {
+      folder.pop_back();
+      RemoveDirectoryA(folder.c_str());
+      WriteFile(folder, "not a folder");
+      GetCurrentDirectoryA(MAX_PATH, saved);
+      SetCurrentDirectoryA(here.path().c_str());
+    }
+    ~Blocked() {
+      SetCurrentDirectoryA(saved);
+      DeleteFileA(folder.c_str());
+    }
+    std::string folder = DataFolder();
+    TempDir here;
+    char saved[MAX_PATH] = "";
+  } blocked;
+  // A file the plug-in would read and write back in its own form (upper case, 16 lines).
+  const std::string stray = Lines(std::vector<std::string>(15, "abcdef"));
+  WriteFile(blocked.here / "customcolors.cfg", stray);
+  DebugLog log;
+  Start();
+  Choose(0, 128, 255);
+  Choose(1, 2, 3);
+  EXPECT_EQ(CopyWith(0), "#010203");
+  grab.CloseModule();
+  Start();  // the same session
+
+  EXPECT_EQ(ReadFile(blocked.here / "customcolors.cfg"), stray) << "the current folder's file was used";
+  int told = 0;
+  for (const auto& line : log.NewLines())
+    told += line.module == kModule && line.level == 2 &&
+            line.text == "The folder for the custom colours cannot be made; they are kept for this session only";
+  EXPECT_EQ(told, 1);
 }
 
 // The ink's width in a rectangle of a window: columns holding a pixel unlike the corner's.
