@@ -31,6 +31,17 @@ void PluginLibrary::CloseModule() const {
   if (fn) fn();
 }
 
+ULONGLONG PluginLibrary::TimedCloseModule() const {
+  const ULONGLONG start = GetTickCount64();
+  CloseModule();
+  return GetTickCount64() - start;
+}
+
+bool LibraryLoaded(const wchar_t* name) {
+  HMODULE m = nullptr;
+  return GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, name, &m) != FALSE;
+}
+
 void PluginLibrary::Recycle() const {
   auto fn = win::GetProc<void(QUARNEL_REGCALL*)()>(module_, "Recycle");
   EXPECT_NE(fn, nullptr);

@@ -19,6 +19,8 @@ class PluginLibrary {
 
   HWND StartModuleEx(HWND parent) const;
   void CloseModule() const;
+  // CloseModule; answers how long it took, in milliseconds.
+  ULONGLONG TimedCloseModule() const;
   void Recycle() const;
   // Entry points without arguments that answer a handle or a number (StartSettings,
   // Starttable, StartModule, StartSettingsEx...). Fails the test when not exported.
@@ -27,5 +29,9 @@ class PluginLibrary {
  private:
   HMODULE module_;
 };
+
+// Whether a library of this file name is loaded in this process (a plug-in's threads may keep it
+// after the host has let it go).
+bool LibraryLoaded(const wchar_t* name);
 
 }  // namespace quarnel::testing

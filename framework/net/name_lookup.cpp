@@ -4,7 +4,7 @@
 
 #include "net/name_lookup.h"
 
-#include <cstdlib>
+#include <cstdlib>  // strtoul (test build)
 
 namespace quarnel::net {
 

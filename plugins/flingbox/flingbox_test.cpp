@@ -505,7 +505,7 @@ TEST_P(FlingDrop, SilentServerLeavesTheBarFreeAndCloseModuleCancels) {
   Drop({Local("a.bin", "a")});
   Drop({Local("b.bin", "b")});
   quarnel::testing::StallProbe probe;
-  const DWORD gap = probe.LongestWait(1500);
+  const DWORD gap = probe.LongestWaitInEach(2, 1000);
   EXPECT_LE(gap, 100u);
   std::printf("longest gap while the server stays silent: %lu ms\n", gap);
   const ULONGLONG start = GetTickCount64();
@@ -554,17 +554,12 @@ TEST(FlingUnload, CloseModuleMidTransferReturnsAtOnceAndUnloadsLater) {
           },
           30000))
           << server.Log();
-      const ULONGLONG start = GetTickCount64();
-      lib.CloseModule();
-      close_ms = GetTickCount64() - start;
+      close_ms = lib.TimedCloseModule();
       EXPECT_FALSE(IsWindow(form));
     }
     EXPECT_LT(close_ms, 1000u);
     std::printf("CloseModule, %s: %llu ms\n", c.mode, close_ms);
-    const auto loaded = [] {
-      HMODULE m = nullptr;
-      return GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, L"flingbox.dll", &m) != FALSE;
-    };
+    const auto loaded = [] { return quarnel::testing::LibraryLoaded(L"flingbox.dll"); };
     // The worker still in the call keeps the library until the call ends.
     if (c.held) {
       EXPECT_TRUE(loaded());

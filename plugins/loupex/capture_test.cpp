@@ -21,6 +21,7 @@
 #include "testing/dialog_answerer.h"
 #include "testing/fake_slot.h"
 #include "testing/ftp_server.h"
+#include "testing/pixels.h"
 #include "testing/plugin_library.h"
 #include "testing/pointer.h"
 #include "testing/settings.h"
@@ -701,10 +702,7 @@ class ResolverDelay {
   static constexpr const char* kName = "QUARNEL_RESOLVER_DELAY_MS";
 };
 
-bool LoupexLoaded() {
-  HMODULE m = nullptr;
-  return GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, L"loupex.dll", &m);
-}
+bool LoupexLoaded() { return LibraryLoaded(L"loupex.dll"); }
 
 // The bar's thread never waits on the outside world: not on a look-up that takes its time, not
 // on a server that holds its answer after a transfer. A probe posted to the thread every 20 ms
@@ -720,14 +718,14 @@ TEST_F(LoupexUpload, StalledLookUpAndStuckServerLeaveTheBarFree) {
   StallProbe probe;
   DWORD during_lookup = 0;
   {
-    ResolverDelay delay("2500");
+    ResolverDelay delay("3000");
     Press(6);  // returns once the name is given: the look-up has started
     EXPECT_TRUE(answerer.WaitAll());
-    during_lookup = probe.LongestWait(1500);
+    during_lookup = probe.LongestWaitInEach(2, 1000);
     EXPECT_FALSE(HasLine("resolved")) << "the look-up ended before the probe did";
   }
   ASSERT_TRUE(PumpUntil([&] { return ReadFile(server / "held.jpg.part").size() == size; }, 20000)) << ConsoleLog();
-  const DWORD during_hold = probe.LongestWait(1000);
+  const DWORD during_hold = probe.LongestWaitInEach(2, 1000);
   EXPECT_FALSE(HasLine("File uploaded...")) << "the server answered before the probe ended";
   server.Release();
   ASSERT_TRUE(PumpUntil([] { return HasLine("URL copied"); }, 20000)) << ConsoleLog();
@@ -735,6 +733,38 @@ TEST_F(LoupexUpload, StalledLookUpAndStuckServerLeaveTheBarFree) {
   EXPECT_LE(during_lookup, 100u);
   EXPECT_LE(during_hold, 100u);
   std::printf("longest gap: stalled look-up %lu ms, server holding its verdict %lu ms\n", during_lookup, during_hold);
+}
+
+// While an upload runs, the big window's title keeps the server's last reply: the pointer moving
+// about the screen no longer writes its coordinates over it (it does at rest).
+TEST_F(LoupexUpload, TitleKeepsTheServerReplyWhileAnUploadRuns) {
+  FtpServer server({"hold226"});
+  ASSERT_TRUE(server.started()) << server.Log();
+  Configure(server, true);
+  SaveSettingA("loupex", "SCR_CreateThumbnail", "0");
+  HotKeyScreenshot();
+  Press(3);  // Fullscreen: the big window shows again with the capture
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(Big()); }, 10000));
+  const RECT strip{2, 2, 150, 14};
+  const auto title = [&] { return WindowPixels(Big()).Area(strip); };
+  const auto at_rest = title();
+  MoveTo(120, 700);
+  EXPECT_TRUE(PumpUntil([&] { return title() != at_rest; })) << "at rest the title follows the pointer";
+
+  const std::size_t size = Bytes(L"temp.jpg").size();
+  DialogAnswerer answerer({Expect("Screenshot filename", kInputBoxClass).Edit(100, "t").Press(IDOK)});
+  Press(6);
+  ASSERT_TRUE(PumpUntil([&] { return ReadFile(server / "t.jpg.part").size() == size; }, 20000)) << ConsoleLog();
+  PumpFor(200);
+  const auto held = title();
+  for (const POINT p : {POINT{60, 60}, POINT{300, 120}}) {
+    MoveTo(p.x, p.y);
+    PumpFor(300);
+    EXPECT_EQ(title(), held) << p.x << "," << p.y;
+  }
+  server.Release();
+  ASSERT_TRUE(PumpUntil([] { return HasLine("URL copied"); }, 20000)) << ConsoleLog();
+  EXPECT_TRUE(answerer.WaitAll());
 }
 
 // A hot-key upload runs out of the user's sight (the big window stays hidden), so its failure
@@ -820,9 +850,7 @@ TEST(LoupexUnload, CloseModuleWhileTheUploadWaitsReturnsAtOnceAndUnloadsLater) {
       if (c.modes == std::vector<std::string>{"hold226"}) {
         ASSERT_TRUE(PumpUntil([&] { return ReadFile(server / "slow.jpg.part").size() == size; }, 20000));
       }
-      const ULONGLONG start = GetTickCount64();
-      lib.CloseModule();
-      close_ms = GetTickCount64() - start;
+      close_ms = lib.TimedCloseModule();
       EXPECT_FALSE(IsWindow(big));
     }
     EXPECT_LT(close_ms, 1000u);
