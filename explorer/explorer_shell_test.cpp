@@ -269,6 +269,40 @@ TEST_F(ExplorerTest, TheListFollowsChangesInTheShownFolder) {
   EXPECT_TRUE(PumpUntil([&] { return IndexOf(L"new.txt") < 0; }));
 }
 
+// A change that leaves the same items (a file written in place) is read like any other: the
+// written file shows its new size, the others theirs, and the selection and the view stay.
+TEST_F(ExplorerTest, AFileWrittenInPlaceShowsItsNewSizeAndTheViewStays) {
+  TfmMain& f = *form_;
+  HWND list = f.lv2->hwnd();
+  f.menus.miViewDetails->Click();
+  Settle();
+  auto size_of = [&](const wchar_t* name) {
+    wchar_t text[64] = L"";
+    ListView_GetItemText(list, IndexOf(name), 1, text, 64);
+    return std::wstring(text);
+  };
+  const std::wstring other = size_of(L"c.doc");
+  SelectOnly({IndexOf(L"a.txt"), IndexOf(L"d.doc")});
+  const int count = f.lv2->Count();
+  const std::wstring before = size_of(L"b.txt");
+  HANDLE h = CreateFileW((root_ + L"\\b.txt").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  std::string bytes(5000, 'x');
+  DWORD written = 0;
+  WriteFile(h, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+  CloseHandle(h);
+  EXPECT_TRUE(PumpUntil([&] { return size_of(L"b.txt") != before; })) << before;
+  EXPECT_EQ(size_of(L"c.doc"), other);
+  EXPECT_EQ(f.lv2->Count(), count);
+  EXPECT_EQ(f.lv2->Selected(), (std::vector<int>{IndexOf(L"a.txt"), IndexOf(L"d.doc")}));
+  // Replaced by a folder of the same name, an item is read anew, not kept from before.
+  DeleteFileW((root_ + L"\\b.txt").c_str());
+  CreateDirectoryW((root_ + L"\\b.txt").c_str(), nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return IndexOf(L"b.txt") >= 0 && f.lv2->ItemIsFolder(IndexOf(L"b.txt")); }));
+  EXPECT_EQ(size_of(L"b.txt"), L"");
+  RemoveDirectoryW((root_ + L"\\b.txt").c_str());
+}
+
 TEST_F(ExplorerTest, AChangeInTheFolderKeepsTheScrollPositionAndSelection) {
   // The folder is read again whenever something in it changes; a user scrolled far down must
   // not be thrown back to the top each time, in any view style, with or without a selection.

@@ -91,7 +91,23 @@ void TPTShellList::Refresh() {
   const POINT scrolled = ScrollPosition();
   const int top = icons ? -1 : ListView_GetTopIndex(hwnd());
   const std::wstring top_name = top > 0 && top < Count() ? items_[top].name : std::wstring();
-  Read(keep);
+  // The folder is listed again beside what is shown. When the same items come back in the
+  // same order (a change of size or date, or none at all: the watch fires for writes too), the
+  // control keeps its places, selection and scroll, and only changed items are drawn again; an
+  // icon view would otherwise lay out every item anew.
+  std::vector<Item> shown = std::move(items_);
+  const std::wstring error_before = read_error_;
+  Collect();
+  if (read_error_ == error_before && KeepPlaces(shown)) {
+    if (on_change) on_change();
+    return;
+  }
+  // What was learnt of an item that is still there (its ID list, icon, type and date texts)
+  // is kept: the shell is asked only about what is new or changed.
+  CarryOver(shown);
+  shown.clear();
+  std::vector<Item> listed = std::move(items_);
+  Present(std::move(listed), keep);
   if (icons) {
     const POINT now = ScrollPosition();
     if (scrolled.x != now.x || scrolled.y != now.y) ListView_Scroll(hwnd(), scrolled.x - now.x, scrolled.y - now.y);
@@ -103,6 +119,13 @@ void TPTShellList::Refresh() {
 }
 
 void TPTShellList::Read(const std::vector<std::wstring>& keep_selected) {
+  items_.clear();
+  Collect();
+  std::vector<Item> listed = std::move(items_);
+  Present(std::move(listed), keep_selected);
+}
+
+void TPTShellList::Present(std::vector<Item> listed, const std::vector<std::wstring>& keep_selected) {
   {
     HeldDrawing hold(*this);
     quiet_selection_ = true;
@@ -110,6 +133,18 @@ void TPTShellList::Read(const std::vector<std::wstring>& keep_selected) {
     quiet_selection_ = false;
   }
   ListView_SetItemCountEx(hwnd(), 0, 0);
+  items_ = std::move(listed);
+  {
+    HeldDrawing hold(*this);
+    ListView_SetItemCountEx(hwnd(), int(items_.size()), 0);
+    if (InIconView()) ListView_Arrange(hwnd(), LVA_DEFAULT);
+  }
+  if (!keep_selected.empty()) RestoreSelection(keep_selected);
+  InvalidateRect(hwnd(), nullptr, TRUE);
+  if (on_change) on_change();
+}
+
+void TPTShellList::Collect() {
   items_.clear();
   name_rules_.clear();
   read_error_.clear();
@@ -128,14 +163,54 @@ void TPTShellList::Read(const std::vector<std::wstring>& keep_selected) {
     ReadNamespace(masks);
   }
   SortItems();
-  {
-    HeldDrawing hold(*this);
-    ListView_SetItemCountEx(hwnd(), int(items_.size()), 0);
-    if (InIconView()) ListView_Arrange(hwnd(), LVA_DEFAULT);
+}
+
+bool TPTShellList::SameEntry(const Item& a, const Item& b) {
+  return a.dir == b.dir && a.folder == b.folder && a.file_system == b.file_system && a.file_name == b.file_name &&
+         a.name == b.name;
+}
+
+bool TPTShellList::SameData(const Item& a, const Item& b) {
+  return a.has_find_data == b.has_find_data && a.attributes == b.attributes && a.bytes == b.bytes &&
+         CompareFileTime(&a.written, &b.written) == 0;
+}
+
+void TPTShellList::Keep(Item& listed, Item& shown) {
+  // Items the shell lists for itself come with a new ID list and are looked up again.
+  if (listed.file_name.empty()) return;
+  if (!SameData(listed, shown)) {
+    listed.child = std::move(shown.child);
+    return;
   }
-  if (!keep_selected.empty()) RestoreSelection(keep_selected);
-  InvalidateRect(hwnd(), nullptr, TRUE);
-  if (on_change) on_change();
+  listed = std::move(shown);
+}
+
+bool TPTShellList::KeepPlaces(std::vector<Item>& shown) {
+  if (shown.size() != items_.size()) return false;
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    if (!SameEntry(items_[i], shown[i])) return false;
+  int first = -1, last = -1;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const bool same = !items_[i].file_name.empty() && SameData(items_[i], shown[i]);
+    Keep(items_[i], shown[i]);
+    if (same) continue;
+    if (first < 0) first = int(i);
+    last = int(i);
+  }
+  if (first >= 0) ListView_RedrawItems(hwnd(), first, last);
+  return true;
+}
+
+void TPTShellList::CarryOver(std::vector<Item>& shown) {
+  std::unordered_map<std::wstring, std::size_t> by_name;
+  by_name.reserve(shown.size());
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    if (!shown[i].file_name.empty()) by_name.emplace(std::to_wstring(shown[i].dir) + L"|" + shown[i].file_name, i);
+  for (Item& item : items_) {
+    if (item.file_name.empty()) continue;
+    const auto it = by_name.find(std::to_wstring(item.dir) + L"|" + item.file_name);
+    if (it != by_name.end() && SameEntry(item, shown[it->second])) Keep(item, shown[it->second]);
+  }
 }
 
 void TPTShellList::SortItems() {

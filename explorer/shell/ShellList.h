@@ -95,6 +95,20 @@ class TPTShellList : public quarnel::win::Window {
     explicit HeldDrawing(TPTShellList& list) : shell::HeldDrawing(list.hwnd(), list.drawing_held_) {}
   };
   void Read(const std::vector<std::wstring>& keep_selected);
+  // Lists the folder into `items_`, sorted; the control is not touched.
+  void Collect();
+  // Hands `listed` to the control, selecting the items of these names again.
+  void Present(std::vector<Item> listed, const std::vector<std::wstring>& keep_selected);
+  // The same item (name, place, kind), and the same item unchanged on disk.
+  static bool SameEntry(const Item& a, const Item& b);
+  static bool SameData(const Item& a, const Item& b);
+  // `listed` takes what is known of `shown`, the same item as read before.
+  static void Keep(Item& listed, Item& shown);
+  // When `items_` just read are `shown` in the same order, keeps the control as it is and
+  // redraws the changed ones; false otherwise.
+  bool KeepPlaces(std::vector<Item>& shown);
+  // Items read again take what was known of them from `shown`.
+  void CarryOver(std::vector<Item>& shown);
   void SortItems();
   void SelectionChanged();
   // Selects the items of these names (and focuses the first) after a read.
