@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bare_list.h"
+#include "bench/load_average.h"
 #include "fmMain.h"
 
 namespace {
@@ -52,19 +53,6 @@ double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
-// The load of the machine as Linux reports it (Wine shows its /proc on drive Z:).
-std::string LoadAverage() {
-  HANDLE h = CreateFileW(L"Z:\\proc\\loadavg", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return "unknown";
-  char text[128] = "";
-  DWORD got = 0;
-  ReadFile(h, text, sizeof(text) - 1, &got, nullptr);
-  CloseHandle(h);
-  std::string s(text, got);
-  std::size_t end = 0;
-  for (int k = 0; k < 3 && end != std::string::npos; ++k) end = s.find(' ', end + (k ? 1 : 0));
-  return s.substr(0, end);
-}
 // One step's runs for Tolva and for the bare list.
 struct Pair {
   std::vector<double> tolva, bare;
@@ -93,7 +81,7 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring tree_folder = folder + L"-folders";
   CreateDirectoryW(tree_folder.c_str(), nullptr);
   for (int i = 0; i < folders; ++i) CreateDirectoryW(Numbered(tree_folder, L"folder", i).c_str(), nullptr);
-  std::printf("load before: %s\n", LoadAverage().c_str());
+  std::printf("load before: %s\n", tolva::bench::LoadAverage().c_str());
 
   static const char* const kNames[4] = {"Icons", "Small Icons", "List", "Details"};
   static const DWORD kBareStyles[4] = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
@@ -225,7 +213,7 @@ int wmain(int argc, wchar_t** argv) {
               reread_selected, selected_after);
   std::printf("%d sub-folders: open in the list %.0f ms, expand in the tree %.0f ms\n", folders, open_folders,
               expand_folders);
-  std::printf("load after: %s\n", LoadAverage().c_str());
+  std::printf("load after: %s\n", tolva::bench::LoadAverage().c_str());
   OleUninitialize();
   return 0;
 }

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "load_average.h"
+
 namespace {
 
 using Clock = LARGE_INTEGER;
@@ -175,20 +177,6 @@ void Report(const char* what, const std::vector<double>& runs) {
   std::printf(")\n");
 }
 
-// The load of the machine as Linux reports it (Wine shows its /proc on drive Z:).
-std::string LoadAverage() {
-  HANDLE h = CreateFileW(L"Z:\\proc\\loadavg", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return "unknown";
-  char text[128] = "";
-  DWORD got = 0;
-  ReadFile(h, text, sizeof(text) - 1, &got, nullptr);
-  CloseHandle(h);
-  std::string s(text, got);
-  // The three averages only.
-  std::size_t end = 0;
-  for (int k = 0; k < 3 && end != std::string::npos; ++k) end = s.find(' ', end + (k ? 1 : 0));
-  return s.substr(0, end);
-}
 
 // Tolva's median over its peer's, the figure the aims are set in.
 void Ratio(const std::vector<double>& tolva, const std::vector<double>& peer) {
@@ -218,7 +206,7 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring warm = base + L"-warm";
   CreateDirectoryW(warm.c_str(), nullptr);
   MakeFiles(warm, files);
-  std::printf("load before: %s\n", LoadAverage().c_str());
+  std::printf("load before: %s\n", tolva::bench::LoadAverage().c_str());
 
   auto all_listed = [files](const Seen& s) { return s.most_items >= files; };
   auto folders_listed = [folders](const Seen& s) { return s.most_items >= folders; };
@@ -296,6 +284,6 @@ int wmain(int argc, wchar_t** argv) {
   Report("desktop shown, Tolva", tolva_desktop_shown);
   Report("desktop shown, Wine's explorer", explorer_desktop_shown);
   Ratio(tolva_desktop_shown, explorer_desktop_shown);
-  std::printf("load after: %s\n", LoadAverage().c_str());
+  std::printf("load after: %s\n", tolva::bench::LoadAverage().c_str());
   return 0;
 }
