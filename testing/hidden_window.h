@@ -16,6 +16,12 @@ struct HideWay {
 // The slot (as the bar's window) hidden and minimised, and the window itself hidden.
 std::vector<HideWay> HideWays(HWND slot, HWND window);
 
+class FakeWinamp;
+// For a window of a player plug-in in `slot`, each way of hiding in turn: while hidden it takes
+// no timer message and asks `player` nothing; shown again, it asks the player again and takes
+// at least `ticks` timer messages within two seconds.
+void ExpectRestsWhileHidden(HWND slot, HWND window, FakeWinamp& player, int ticks);
+
 class TimerCount {
  public:
   explicit TimerCount(HWND window);

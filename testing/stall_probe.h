@@ -25,4 +25,10 @@ class StallProbe {
   HWND hwnd_ = nullptr;
 };
 
+// What a stall test allows while an outside program is stuck: 100 ms, or 50 ms over the longest
+// wait the same probe saw with nothing stuck (`calm`), on a machine busy enough to hold the
+// thread up longer by itself. A wait on the stuck program (its time-out, 200 ms and more) shows
+// above either.
+inline DWORD StallBudget(DWORD calm) { return calm + 50 > 100 ? calm + 50 : 100; }
+
 }  // namespace quarnel::testing

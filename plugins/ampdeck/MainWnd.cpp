@@ -35,7 +35,8 @@ int ClientWidthOf(HWND w) {
 }  // namespace
 
 TMainWnd::TMainWnd() : master_(SystemMasterVolume()) {
-  CreateBorderless("TAmpdeckMainWnd", LayoutFor(102).window_width, kDeckHeight);
+  // The title is drawn ten times a second outside any paint: a DC of its own.
+  CreateBorderless("TAmpdeckMainWnd", LayoutFor(102).window_width, kDeckHeight, CS_DBLCLKS | CS_OWNDC);
   CreateControls();
   Timer1 = AddTimer([this] { Timer1Timer(); });
   Timer2 = AddTimer([this] { Timer2Timer(); });
@@ -260,23 +261,25 @@ void TMainWnd::KeepMarquee() {
   SetTimerInterval(Timer2, ms);
 }
 
-// One step of the title is drawn at once onto the window; nothing else lies over its place.
+// One step of the title is drawn at once onto the window; nothing else lies over its place. The
+// step copies the title's text drawn once instead of drawing it again.
 void TMainWnd::DrawMarquee() {
   const RECT& b = tracktitle.bounds;
   const SIZE size{b.right - b.left, b.bottom - b.top};
   if (size.cx <= 0 || size.cy <= 0 || !tracktitle.IsVisible() || !IsWindowVisible(hwnd())) return;
+  quarnel::win::ScreenDC dc(hwnd());
   if (size.cx != marquee_size_.cx || size.cy != marquee_size_.cy) {
     if (marquee_old_) SelectObject(marquee_dc_, marquee_old_);
-    quarnel::win::ScreenDC screen(hwnd());
-    marquee_bitmap_.reset(CreateCompatibleBitmap(screen, size.cx, size.cy));
+    marquee_bitmap_.reset(CreateCompatibleBitmap(dc, size.cx, size.cy));
     marquee_old_ = SelectObject(marquee_dc_, marquee_bitmap_);
     marquee_size_ = size;
   }
-  // The control paints in the window's coordinates.
-  SetWindowOrgEx(marquee_dc_, b.left, b.top, nullptr);
-  tracktitle.Paint(marquee_dc_);
-  quarnel::win::ScreenDC dc(hwnd());
-  BitBlt(dc, b.left, b.top, size.cx, size.cy, marquee_dc_, b.left, b.top, SRCCOPY);
+  const quarnel::win::TextLook look{tracktitle.Text(), tracktitle.font.handle(), tracktitle.color, tracktitle.back,
+                                    tracktitle.TextWidth(), size.cy, tracktitle.top_offset};
+  if (!marquee_text_.Holds(look)) marquee_text_.Draw(look, dc);
+  quarnel::win::FillSolid(marquee_dc_, RECT{0, 0, size.cx, size.cy}, tracktitle.back);
+  marquee_text_.CopyTo(marquee_dc_, tracktitle.TextLeft(), 0, 0, size.cx);
+  BitBlt(dc, b.left, b.top, size.cx, size.cy, marquee_dc_, 0, 0, SRCCOPY);
 }
 
 void TMainWnd::ShowTime(long long elapsed, long long remaining) {

@@ -17,6 +17,7 @@
 #include "win/hints.h"
 #include "win/menu.h"
 #include "win/seen_watch.h"
+#include "win/text_image.h"
 
 namespace ampdeck {
 
@@ -97,6 +98,7 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   quarnel::win::MemoryDC marquee_dc_;
   HGDIOBJ marquee_old_ = nullptr;
   SIZE marquee_size_{};
+  quarnel::win::TextImage marquee_text_;  // the title's text, drawn once
 };
 
 }  // namespace ampdeck

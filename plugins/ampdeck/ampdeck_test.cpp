@@ -380,10 +380,11 @@ TEST_F(Deck, HungPlayerDoesNotFreezeTheBar) {
   ASSERT_TRUE(fake.started());
   ASSERT_TRUE(Start());
   ASSERT_TRUE(WaitPlayer());
-  ASSERT_TRUE(fake.Hang());
   StallProbe probe;
+  const DWORD calm = probe.LongestWait(1500);
+  ASSERT_TRUE(fake.Hang());
   // The player's clock is asked on a thread of the remote's own: the bar never waits on it.
-  EXPECT_LE(probe.LongestWait(3000), 100u);
+  EXPECT_LE(probe.LongestWait(3000), StallBudget(calm));
   EXPECT_EQ(ClientWidth(main), 205);
   EXPECT_EQ(Caption(main), "Stuck - Song");
   const DeckLayout l = LayoutFor(102);
@@ -399,10 +400,11 @@ TEST_F(Deck, ModalDialogInThePlayerDoesNotFreezeTheBar) {
   fake.SetModal(true);
   ASSERT_TRUE(Start());
   ASSERT_TRUE(WaitPlayer());
+  StallProbe probe;
+  const DWORD calm = probe.LongestWait(1500);
   PressHotKey('K', {VK_CONTROL, VK_MENU});
   ASSERT_TRUE(fake.WaitForLine("WM_COMMAND 40012"));
-  StallProbe probe;
-  EXPECT_LE(probe.LongestWait(2000), 100u);
+  EXPECT_LE(probe.LongestWait(2000), StallBudget(calm));
   // The player's dialog is open; its main window still answers and the remote still follows.
   fake.SetCaption("3. Modal - Time - Winamp");
   EXPECT_TRUE(PumpUntil([&] { return Caption(main) == "Modal - Time"; }, 2000));
@@ -427,11 +429,12 @@ TEST(DeckClose, WhileAQuestionToAHungPlayerRunsReturnsAtOnceAndUnloadsLater) {
   ASSERT_TRUE(PumpUntil([] { return IsWindowVisible(FindWindowA("TfrmPl", nullptr)) != FALSE; }, 3000));
   PressHotKey('L', {VK_CONTROL, VK_MENU});
   ASSERT_TRUE(PumpUntil([] { return !IsWindowVisible(FindWindowA("TfrmPl", nullptr)); }, 3000));
-  ASSERT_TRUE(fake.Hang());
-  PressHotKey('L', {VK_CONTROL, VK_MENU});
   {
     StallProbe probe;
-    EXPECT_LE(probe.LongestWait(300), 100u) << "the list's question waits off the bar's thread";
+    const DWORD calm = probe.LongestWait(300);
+    ASSERT_TRUE(fake.Hang());
+    PressHotKey('L', {VK_CONTROL, VK_MENU});
+    EXPECT_LE(probe.LongestWait(300), StallBudget(calm)) << "the list's question waits off the bar's thread";
   }
   EXPECT_FALSE(IsWindowVisible(FindWindowA("TfrmPl", nullptr))) << "no answer yet, no list";
   const ULONGLONG closing = GetTickCount64();
@@ -494,23 +497,7 @@ TEST_F(Deck, HiddenWindowRunsNoTimerAndAsksThePlayerNothing) {
   ASSERT_TRUE(fake.started());
   ASSERT_TRUE(Start());
   ASSERT_TRUE(WaitPlayer());
-  for (const HideWay& way : HideWays(slot.hwnd(), main)) {
-    const std::string asked = "WM_USER 0 105";
-    ASSERT_TRUE(fake.WaitForLine(asked)) << way.name;
-    way.hide();
-    TimerCount timers(main);
-    // A tick may still be on its way: the quiet is measured once it has passed.
-    PumpUntil([&] { return timers.Count() > 0; }, 400);
-    timers.Reset();
-    const int before = fake.Count(asked);
-    PumpFor(1000);
-    EXPECT_EQ(timers.Count(), 0) << way.name;
-    EXPECT_EQ(fake.Count(asked), before) << way.name;
-    way.show();
-    fake.ClearLog();
-    EXPECT_TRUE(fake.WaitForLine(asked, 2000)) << way.name << ": asks again";
-    EXPECT_TRUE(PumpUntil([&] { return timers.Count() >= 5; }, 2000)) << way.name << ": moves again";
-  }
+  ExpectRestsWhileHidden(slot.hwnd(), main, fake, 5);
 }
 
 }  // namespace

@@ -106,9 +106,12 @@ void TMarquee::Paint(HDC dc) {
   quarnel::win::Selected f(dc, font.handle());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, color);
+  TextOutA(dc, bounds.left + TextLeft(), bounds.top + top_offset, text_.c_str(), int(text_.size()));
+}
+
+int TMarquee::TextLeft() const {
   const int w = bounds.right - bounds.left, tw = TextWidth();
-  const int x = tw <= w ? (w - tw) / 2 : offset_;
-  TextOutA(dc, bounds.left + x, bounds.top + top_offset, text_.c_str(), int(text_.size()));
+  return tw <= w ? (w - tw) / 2 : offset_;
 }
 
 void TPictureButton::Paint(HDC dc) {

@@ -60,9 +60,11 @@ class TMarquee : public quarnel::win::GraphicControl {
   bool Step();
   bool Fits() const { return TextWidth() <= bounds.right - bounds.left; }
   void Paint(HDC dc) override;
+  int TextWidth() const;
+  // Where the text's left stands within the bounds: centred when it fits, else where it moved.
+  int TextLeft() const;
 
  private:
-  int TextWidth() const;
   std::string text_;
   mutable int width_ = -1;
   int offset_ = 0;

@@ -28,41 +28,17 @@ quarnel::win::Font TitleFont(const std::string& name, int points) {
 }
 }  // namespace
 
-namespace {
-void DrawTitleText(HDC dc, const std::string& text, HFONT font, COLORREF color, int left) {
-  quarnel::win::Selected f(dc, font);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, color);
-  TextOutA(dc, left, 2, text.c_str(), int(text.size()));
-}
-}  // namespace
-
 void TitleLabel::Paint(HDC dc) {
   if (!copy || copy->text.empty()) return;
-  DrawTitleText(dc, copy->text, font.handle(), color, copy->left);
+  quarnel::win::Selected f(dc, font.handle());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, color);
+  TextOutA(dc, copy->left, 2, copy->text.c_str(), int(copy->text.size()));
 }
 
 void TBevel::Paint(HDC dc) {
   RECT r = bounds;
   quarnel::skin::Frame3D(dc, r, top, bottom, 1);
-}
-
-bool TitleImage::Holds(const TitleLabel& label, COLORREF background) const {
-  return bitmap && text == label.copy->text && width == label.copy->width && font == label.font.handle() &&
-         fore == label.color && back == background;
-}
-
-void TitleImage::Draw(const TitleLabel& label, COLORREF background, HDC reference) {
-  text = label.copy->text;
-  width = label.copy->width;
-  font = label.font.handle();
-  fore = label.color;
-  back = background;
-  if (old) SelectObject(dc, old);
-  bitmap.reset(CreateCompatibleBitmap(reference, width + 2 * kMargin, kBevel.top));
-  old = SelectObject(dc, bitmap);
-  quarnel::win::FillSolid(dc, RECT{0, 0, width + 2 * kMargin, kBevel.top}, back);
-  DrawTitleText(dc, text, font, fore, kMargin);
 }
 
 TMainWnd::TMainWnd() {
@@ -213,12 +189,14 @@ void TMainWnd::KeepMotion() {
   SetTimerInterval(Timer1, ms);
 }
 
-const TitleImage& TMainWnd::ImageOf(const TitleLabel& label, HDC reference) {
-  for (const TitleImage& image : images_)
-    if (image.Holds(label, Color())) return image;
-  TitleImage& image = images_[next_image_];
+const quarnel::win::TextImage& TMainWnd::ImageOf(const TitleLabel& label, HDC reference) {
+  const quarnel::win::TextLook look{label.copy->text, label.font.handle(), label.color, Color(), label.copy->width,
+                                    kBevel.top, 2};
+  for (const quarnel::win::TextImage& image : images_)
+    if (image.Holds(look)) return image;
+  quarnel::win::TextImage& image = images_[next_image_];
   next_image_ = 1 - next_image_;
-  image.Draw(label, Color(), reference);
+  image.Draw(look, reference);
   return image;
 }
 
@@ -242,19 +220,18 @@ void TMainWnd::DrawTitleStrip() {
   for (TitleLabel* label : {&Label2, &Label1})
     if (label->IsVisible() && label->copy && !label->copy->text.empty()) shown.push_back(label);
   const auto reach = [](const TitleLabel* l) {
-    return std::pair(l->copy->left - TitleImage::kMargin, l->copy->left + l->copy->width + TitleImage::kMargin);
+    constexpr int m = quarnel::win::TextImage::kMargin;
+    return std::pair(l->copy->left - m, l->copy->left + l->copy->width + m);
   };
   const bool touching = shown.size() == 2 && reach(shown[0]).first < reach(shown[1]).second &&
                         reach(shown[1]).first < reach(shown[0]).second;
   for (TitleLabel* label : shown) {
     const auto [from, to] = reach(label);
     if (to <= 0 || from >= W) continue;
-    if (touching) {
+    if (touching)
       label->Paint(strip_dc_);
-    } else {
-      const TitleImage& image = ImageOf(*label, dc);
-      BitBlt(strip_dc_, from, 0, to - from, kBevel.top, image.dc, 0, 0, SRCCOPY);
-    }
+    else
+      ImageOf(*label, dc).CopyTo(strip_dc_, label->copy->left, 0, 0, W);
   }
   BitBlt(dc, 0, 0, W, kBevel.top, strip_dc_, 0, 0, SRCCOPY);
 }

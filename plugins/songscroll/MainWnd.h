@@ -14,6 +14,7 @@
 #include "win/form.h"
 #include "win/menu.h"
 #include "win/seen_watch.h"
+#include "win/text_image.h"
 
 namespace songscroll {
 
@@ -31,28 +32,6 @@ class TBevel : public quarnel::win::GraphicControl {
  public:
   COLORREF top = 0, bottom = 0;
   void Paint(HDC dc) override;
-};
-
-// A title's text drawn once on the window's colour, with a margin for glyphs that reach past
-// the measured width: a step of the motion then copies these pixels instead of drawing the text
-// again (selecting the font and placing every glyph, fifty times a second).
-struct TitleImage {
-  std::string text;
-  HFONT font = nullptr;
-  COLORREF fore = 0, back = 0;
-  int width = 0;  // of the text; the image is 2 * kMargin wider
-  quarnel::win::Bitmap bitmap;
-  quarnel::win::MemoryDC dc;
-  HGDIOBJ old = nullptr;
-  static constexpr int kMargin = 4;
-  TitleImage() = default;
-  TitleImage(const TitleImage&) = delete;
-  TitleImage& operator=(const TitleImage&) = delete;
-  ~TitleImage() {
-    if (old) SelectObject(dc, old);
-  }
-  bool Holds(const TitleLabel& label, COLORREF background) const;
-  void Draw(const TitleLabel& label, COLORREF background, HDC reference);
 };
 
 class TMainWnd : public quarnel::plugin::MainWindow {
@@ -105,9 +84,10 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   quarnel::win::MemoryDC strip_dc_;
   HGDIOBJ strip_old_ = nullptr;
   int strip_width_ = 0;
-  TitleImage images_[2];  // the texts of the two copies (the same text in one while running round)
+  // The copies' texts, drawn once (both copies show one text while a title runs round).
+  quarnel::win::TextImage images_[2];
   int next_image_ = 0;
-  const TitleImage& ImageOf(const TitleLabel& label, HDC reference);
+  const quarnel::win::TextImage& ImageOf(const TitleLabel& label, HDC reference);
 };
 
 }  // namespace songscroll

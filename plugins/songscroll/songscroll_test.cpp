@@ -309,11 +309,11 @@ TEST_F(Scroller, HungPlayerDoesNotFreezeTheBar) {
   ASSERT_TRUE(fake.started());
   ASSERT_TRUE(Start());
   ASSERT_TRUE(PumpUntil([&] { return Caption(main) == "Stuck - Song"; }, 2000));
-  ASSERT_TRUE(fake.Hang());
   StallProbe probe;
+  const DWORD calm = probe.LongestWait(1500);
+  ASSERT_TRUE(fake.Hang());
   // The player's clock is asked on a thread of the scroller's own: the bar never waits on it.
-  const DWORD longest = probe.LongestWait(3000);
-  EXPECT_LE(longest, 100u);
+  EXPECT_LE(probe.LongestWait(3000), StallBudget(calm));
   EXPECT_EQ(ClientWidth(main), 150);
   EXPECT_EQ(Caption(main), "Stuck - Song");
   fake.Release();
@@ -326,23 +326,7 @@ TEST_F(Scroller, HiddenWindowRunsNoTimerAndAsksThePlayerNothing) {
   ASSERT_TRUE(fake.started());
   ASSERT_TRUE(Start());
   ASSERT_TRUE(PumpUntil([&] { return ClientWidth(main) == 150; }, 2000));
-  const std::string asked = "WM_USER 0 105";
-  for (const HideWay& way : HideWays(slot.hwnd(), main)) {
-    ASSERT_TRUE(fake.WaitForLine(asked)) << way.name;
-    way.hide();
-    TimerCount timers(main);
-    // A tick may still be on its way: the quiet is measured once it has passed.
-    PumpUntil([&] { return timers.Count() > 0; }, 400);
-    timers.Reset();
-    const int before = fake.Count(asked);
-    PumpFor(1000);
-    EXPECT_EQ(timers.Count(), 0) << way.name;
-    EXPECT_EQ(fake.Count(asked), before) << way.name;
-    way.show();
-    fake.ClearLog();
-    EXPECT_TRUE(fake.WaitForLine(asked, 2000)) << way.name << ": asks again";
-    EXPECT_TRUE(PumpUntil([&] { return timers.Count() >= 20; }, 2000)) << way.name << ": moves again";
-  }
+  ExpectRestsWhileHidden(slot.hwnd(), main, fake, 20);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ done
 plugins=""
 for dir in plugins/*/; do plugins="$plugins $(basename "$dir")"; done
 [ -z "$only" ] || plugins=$only
-for f in quarnbar.exe QuarnAPI.dll wholebar_bench.exe session_keeper.exe fake_winamp.exe ftp_server.py load_probe.dll \
+for f in quarnbar.exe QuarnAPI.dll wholebar_bench.exe session_keeper.exe fake_winamp.exe ftp_server.py http_server.py load_probe.dll \
          load_probe_mixer.dll; do
   [ -f "$bin/$f" ] || { echo "wholebar_bench: $bin/$f is missing; build first" >&2; exit 1; }
 done
@@ -141,6 +141,21 @@ bar_run() {  # name list expected-windows: start, settle, measure, close
   printf '  %-20s %6s %% of one core   (%s)\n' "$1" "$cpu" "$line"
 }
 
+timer_run() {  # figure label periods...: an empty program running one timer of each period
+  local name=$1 label=$2 pid cpu timer
+  shift 2
+  $wine "$bin/wholebar_bench.exe" timer "$@" </dev/null >/dev/null 2>&1 &
+  timer=$!
+  pid=""
+  for _ in $(seq 100); do pid=$(unix_pid "wholebar_bench\.exe timer $*"); [ -n "$pid" ] && break; sleep 0.1; done
+  sleep "$settle"
+  cpu=$(measure "$pid" "$server")
+  echo "$cpu" >> "$out/cpu-$name"
+  bench close WholebarTimer >/dev/null
+  wait $timer 2>/dev/null
+  printf '  %-20s %6s %% of one core   (%s ms)\n' "$label" "$cpu" "$*"
+}
+
 $wine "$bin/wholebar_bench.exe" peers </dev/null >"$QUARNEL_SESSION/peers.log" 2>/dev/null &
 peers=$!
 for _ in $(seq 600); do grep -q '^peers: ready' "$QUARNEL_SESSION/peers.log" 2>/dev/null && break; sleep 0.1; done
@@ -150,31 +165,9 @@ grep -q '^peers: ready' "$QUARNEL_SESSION/peers.log" || { echo "wholebar_bench: 
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg); CPU of each process + wineserver over $seconds s"
 for run in $(seq "$runs"); do
   echo "run $run:"
-  for period in 1000 $floor; do
-    $wine "$bin/wholebar_bench.exe" timer "$period" </dev/null >/dev/null 2>&1 &
-    timer=$!
-    pid=""
-    for _ in $(seq 100); do pid=$(unix_pid "wholebar_bench\.exe timer $period"); [ -n "$pid" ] && break; sleep 0.1; done
-    sleep "$settle"
-    cpu=$(measure "$pid" "$server")
-    echo "$cpu" >> "$out/cpu-timer-$period"
-    bench close WholebarTimer >/dev/null
-    wait $timer 2>/dev/null
-    printf '  %-20s %6s %% of one core\n' "$period ms timer" "$cpu"
-  done
-  if [ -n "$timers" ]; then
-    # shellcheck disable=SC2086
-    $wine "$bin/wholebar_bench.exe" timer $timers </dev/null >/dev/null 2>&1 &
-    timer=$!
-    pid=""
-    for _ in $(seq 100); do pid=$(unix_pid "wholebar_bench\.exe timer $timers"); [ -n "$pid" ] && break; sleep 0.1; done
-    sleep "$settle"
-    cpu=$(measure "$pid" "$server")
-    echo "$cpu" >> "$out/cpu-timers"
-    bench close WholebarTimer >/dev/null
-    wait $timer 2>/dev/null
-    printf '  %-20s %6s %% of one core   (%s ms)\n' "timer set" "$cpu" "$timers"
-  fi
+  for period in 1000 $floor; do timer_run "timer-$period" "$period ms timer" "$period"; done
+  # shellcheck disable=SC2086
+  [ -z "$timers" ] || timer_run timers "timer set" $timers
   bar_run empty none.lst 0
   bar_run all all.lst ${#plugins[@]}
   if [ "$run" -le "$shares" ]; then
