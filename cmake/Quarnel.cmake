@@ -77,7 +77,8 @@ function(quarnel_fast)
   set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -O3)
 endfunction()
 
-# A GoogleTest executable run under Wine; each test case becomes its own CTest test.
+# A GoogleTest executable run under Wine; in the 64-bit build each test case becomes its own CTest
+# test. The 32-bit build only makes it: quarnel_lane32 names the ones that run there.
 function(quarnel_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -85,10 +86,33 @@ function(quarnel_test name)
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT 120)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 120
+      PROPERTIES TIMEOUT 120)
+  endif()
+endfunction()
+
+# Runs a test executable of the 32-bit build in the 32-bit lane (scripts/test32), on the binaries
+# that ship. Where 32-bit programs are emulated each process start costs a minute, so the whole
+# executable is one CTest test, its cases narrowed by FILTER (a GoogleTest filter); TIMEOUT in
+# seconds. Nothing in the 64-bit build.
+function(quarnel_lane32 name)
+  cmake_parse_arguments(ARG "" "FILTER;TIMEOUT" "" ${ARGN})
+  if(NOT CMAKE_SIZEOF_VOID_P EQUAL 4 OR NOT TARGET ${name})
+    return()
+  endif()
+  set(args "")
+  if(ARG_FILTER)
+    set(args "--gtest_filter=${ARG_FILTER}")
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 600)
+  endif()
+  add_test(NAME Lane32.${name} COMMAND ${name} ${args})
+  set_tests_properties(Lane32.${name} PROPERTIES LABELS lane32 TIMEOUT ${ARG_TIMEOUT})
+  set_property(GLOBAL APPEND PROPERTY QUARNEL_LANE32 ${name})
 endfunction()
 
 # Writes the list of shipped binaries with their allowed imports, and adds the test that reads
@@ -122,4 +146,5 @@ function(quarnel_plugin name)
   target_link_libraries(${name} PRIVATE quarnel_plugin ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   quarnel_ship(${name} MAY_IMPORT QuarnAPI DESCRIPTION "${name}, a Quarnel bar plug-in")
+  set_property(GLOBAL APPEND PROPERTY QUARNEL_PLUGINS ${name})
 endfunction()

@@ -714,9 +714,9 @@ TEST_F(BarFixture, RunsTheClockPluginAndClosesItOnExit) {
 namespace {
 
 // Plug-ins that fault (in an entry point or in their window's own handling) or break the
-// contract, each in the real bar beside the real clock: the one that misbehaves is taken out with
+// contract, all in one real bar beside the real clock: each one that misbehaves is taken out with
 // a line naming what it did, the clock keeps ticking, and the bar still closes cleanly.
-TEST_F(BarFixture, AMisbehavingPluginIsTakenOutWhileTheClockBesideItRunsOnAndTheBarClosesCleanly) {
+TEST_F(BarFixture, MisbehavingPluginsAreTakenOutWhileTheClockBesideThemRunsOnAndTheBarClosesCleanly) {
   if (GetFileAttributesA(BinPath("tickface.dll").c_str()) == INVALID_FILE_ATTRIBUTES)
     GTEST_SKIP() << "tickface.dll is not part of this build";
   const struct {
@@ -724,7 +724,12 @@ TEST_F(BarFixture, AMisbehavingPluginIsTakenOutWhileTheClockBesideItRunsOnAndThe
     const char* line;  // the start of the bar's level-2 line
     bool runs;         // it starts well and faults only when closed
   } cases[] = {
+#if defined(__i386__)
+      // A 32-bit GCC runtime ends an exception nobody catches in abort(), which the guard stops.
+      {"throws.dll", "Plug-in throws.dll faulted in StartModuleEx (exception 0xE0514241 (abort)", false},
+#else
       {"throws.dll", "Plug-in throws.dll faulted in StartModuleEx (exception 0x20474343", false},
+#endif
       {"nullstart.dll", "Plug-in nullstart.dll faulted in StartModuleEx (exception 0xC0000005", false},
       {"nullclose.dll", "Plug-in nullclose.dll faulted in CloseModule (exception 0xC0000005", true},
       {"otherthread.dll", "Plug-in otherthread.dll returned a window from StartModuleEx that is not a child", false},
@@ -732,30 +737,32 @@ TEST_F(BarFixture, AMisbehavingPluginIsTakenOutWhileTheClockBesideItRunsOnAndThe
       {"nulltimer.dll", "Plug-in nulltimer.dll faulted in a message 0x0113 to its window (exception 0xC0000005",
        false},
   };
+  std::vector<std::string> entries;
+  std::size_t slots_left = 1;  // the clock
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string hostile = tmp_ / c.name;
-    ASSERT_TRUE(CopyFileA(BinPath("barhostile.dll").c_str(), hostile.c_str(), FALSE));
-    DebugLog log;
-    BarProcess bar(List({hostile, BinPath("tickface.dll")}));
-    const std::size_t slots_left = c.runs ? 2 : 1;
-    HWND clock = nullptr;
-    ASSERT_TRUE(PumpUntil([&] {
-      auto slots = bar.Slots();
-      auto at = std::find_if(slots.begin(), slots.end(), [](HWND s) { return TextOf(s) == "tickface.dll"; });
-      clock = slots.size() == slots_left && at != slots.end() ? GetWindow(*at, GW_CHILD) : nullptr;
-      return clock && !TextOf(clock).empty();
-    }, 10000)) << "the clock does not run beside it";
-    if (!c.runs) {
-      EXPECT_TRUE(log.Has("QuarnBar", c.line, 2));
-    }
-    const std::string shown = TextOf(clock);
-    EXPECT_TRUE(PumpUntil([&] { return TextOf(clock) != shown; }, 5000)) << "the clock stopped";
-
-    EXPECT_EQ(bar.Quit(), std::optional<DWORD>(0));
-    EXPECT_TRUE(log.Has("QuarnBar", c.line, 2));
-    EXPECT_TRUE(log.Has("Plugin", "Plugin closed", 1)) << "the clock was not closed";
+    entries.push_back(tmp_ / c.name);
+    ASSERT_TRUE(CopyFileA(BinPath("barhostile.dll").c_str(), entries.back().c_str(), FALSE));
+    slots_left += c.runs;
   }
+  entries.push_back(BinPath("tickface.dll"));
+  DebugLog log;
+  BarProcess bar(List(entries));
+  HWND clock = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    auto slots = bar.Slots();
+    auto at = std::find_if(slots.begin(), slots.end(), [](HWND s) { return TextOf(s) == "tickface.dll"; });
+    clock = slots.size() == slots_left && at != slots.end() ? GetWindow(*at, GW_CHILD) : nullptr;
+    return clock && !TextOf(clock).empty();
+  }, 10000)) << "the clock does not run beside them";
+  for (const auto& c : cases) {
+    if (!c.runs) EXPECT_TRUE(log.Has("QuarnBar", c.line, 2)) << c.name;
+  }
+  const std::string shown = TextOf(clock);
+  EXPECT_TRUE(PumpUntil([&] { return TextOf(clock) != shown; }, 5000)) << "the clock stopped";
+
+  EXPECT_EQ(bar.Quit(), std::optional<DWORD>(0));
+  for (const auto& c : cases) EXPECT_TRUE(log.Has("QuarnBar", c.line, 2)) << c.name;
+  EXPECT_TRUE(log.Has("Plugin", "Plugin closed", 1)) << "the clock was not closed";
 }
 
 // The slot menu's calls into a plug-in are guarded too: a fault there takes that plug-in out only.
