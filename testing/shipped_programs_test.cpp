@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,7 +79,7 @@ TEST(ShippedPrograms, TolvaAndByeboxShowTheirWindowsAndEndWithCodeZeroWhenClosed
 
   if (explorer) {
     const std::string title = Caption(explorer);
-    EXPECT_EQ(title.substr(title.size() - std::min<std::size_t>(title.size(), 5)), "Tolva") << title;
+    EXPECT_EQ(title.rfind("Tolva", 0), 0u) << title;
     PostMessageA(explorer, WM_CLOSE, 0, 0);
     EXPECT_EQ(tolva.WaitForExit(), std::optional<DWORD>(0));
   }

@@ -755,7 +755,9 @@ TEST_F(BarFixture, MisbehavingPluginsAreTakenOutWhileTheClockBesideThemRunsOnAnd
     return clock && !TextOf(clock).empty();
   }, 10000)) << "the clock does not run beside them";
   for (const auto& c : cases) {
-    if (!c.runs) EXPECT_TRUE(log.Has("QuarnBar", c.line, 2)) << c.name;
+    if (!c.runs) {
+      EXPECT_TRUE(log.Has("QuarnBar", c.line, 2)) << c.name;
+    }
   }
   const std::string shown = TextOf(clock);
   EXPECT_TRUE(PumpUntil([&] { return TextOf(clock) != shown; }, 5000)) << "the clock stopped";
