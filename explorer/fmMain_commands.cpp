@@ -104,6 +104,9 @@ void TfmMain::miViewWebBrowserClick() {
   ApplyToolbars();
   dcLeftTop->SetVisible(m.miViewFolders->checked && !web);
   dcLeftBottom->SetVisible(m.miViewPreview->checked && !web);
+  // Page reports that came while the file view was shown left the commands alone; the switch's
+  // own rules below come after.
+  if (web && web_) web_->UpdateWebCommands();
   m.miFileProperties->enabled = !web;
   m.miFileWorkOffline->enabled = !web;
   UpdateLeftPane();
@@ -144,6 +147,7 @@ void TfmMain::miViewWebBrowserClick() {
   }
   // 9: the two views list different favorites folders.
   if (Favorites) Favorites->RebuildFavoritesMenu();
+  FollowWatch();
 }
 
 void TfmMain::ToolbarItemClick(TMenuItem* item) {
@@ -292,7 +296,9 @@ void TfmMain::SetCommandEnabled(TMenuItem* item, bool enabled) {
 }
 
 void TfmMain::UpdateFileCommands() {
-  if (!lv2) return;
+  // The hidden file list still reports changes of its folder; the commands and the status bar
+  // belong to the web view's rules then. The view switch runs this again.
+  if (!lv2 || IsWebView()) return;
   TExplorerMenus& m = menus;
   CheckPreviewable();
   const std::vector<int> selected = lv2->Selected();

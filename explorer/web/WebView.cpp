@@ -12,11 +12,14 @@
 #include "web/web_text.h"
 #include "win/failure_log.h"
 #include "win/input_box.h"
+#include "win/modal.h"
 
 namespace tolva::web {
 
 namespace {
 constexpr UINT kCloseScriptTab = WM_APP + 40;
+// Posted when the chosen engine could not be made: the user is told once the tab is made.
+constexpr UINT kTellEngineReplaced = WM_APP + 41;
 constexpr UINT kLinkBase = 20000, kMaxLinks = 40000;
 constexpr int kCaptionWidth = 125, kLinkWidth = 600;
 constexpr wchar_t kPageClass[] = L"TolvaTabSheet";
@@ -254,7 +257,9 @@ void TWebView::NewBrowser(bool new_tab, bool go_home) {
   const int index = new_tab ? int(tabs_.size()) - 1 : std::max(ActiveIndex(), 0);
   TWebTab& tab = *tabs_[std::size_t(index)];
   tab.engine = factory_(Engine(), tab.page, *this);
+  tab.serial = next_serial_++;
   tab.back = tab.forward = false;
+  if (tab.engine && tab.engine->Kind() != Engine()) FollowMadeEngine(tab.engine->Kind());
   TabCtrl_SetCurSel(pc, new_tab ? index : int(tabs_.size()) - 1);
   ShowPages();
   // A new tab has no history yet, whatever the tab before it had.
@@ -265,6 +270,24 @@ void TWebView::NewBrowser(bool new_tab, bool go_home) {
     if (fm_.Starting) return;
     if (go_home) OpenAddress(fm_.MozillaHomeAddress);
   }
+}
+
+void TWebView::FollowMadeEngine(EngineKind made) {
+  // Home, readiness, Find, Links and the options all ask the menu's choice: it names the engine
+  // that is there. All tabs use one engine, so the next tabs are made of it too.
+  fm_.menus.miToolsMozilla->checked = made == EngineKind::Mozilla;
+  fm_.menus.miToolsInternetExplorer->checked = made == EngineKind::InternetExplorer;
+  if (told_engine_replaced_) return;
+  told_engine_replaced_ = true;
+  PostMessageW(pc, kTellEngineReplaced, 0, 0);
+}
+
+void TWebView::TellEngineReplaced() {
+  const bool ie = Engine() == EngineKind::InternetExplorer;
+  const std::wstring text = std::wstring(L"The ") + (ie ? L"Mozilla" : L"Internet Explorer") +
+                            L" engine could not be started. " + (ie ? L"Internet Explorer" : L"Mozilla") +
+                            L" shows the pages instead.";
+  quarnel::win::ShowMessageBox(fm_.hwnd(), text, std::wstring(L"Tolva"), MB_OK | MB_ICONINFORMATION);
 }
 
 void TWebView::CloseActiveTab(bool announce) {
@@ -538,17 +561,25 @@ void TWebView::DownloadComplete(TWebEngine&) {
 
 void TWebView::WindowClosing(TWebEngine& sender, bool& cancel) {
   cancel = true;
-  if (TabCount() < 2 || IndexOf(sender) < 0) return;
-  // The engine is still inside its report: its tab is closed once the report has returned.
-  PostMessageW(pc, kCloseScriptTab, 0, reinterpret_cast<LPARAM>(&sender));
+  TWebTab* tab = TabOf(sender);
+  if (TabCount() < 2 || !tab) return;
+  // The engine is still inside its report: its tab is closed once the report has returned. By
+  // then the tab may be gone and another engine may live at the sender's address; the serial
+  // still names only this one.
+  script_closes_.push_back(tab->serial);
+  PostMessageW(pc, kCloseScriptTab, 0, 0);
 }
 
-void TWebView::CloseScriptTab(TWebEngine* engine) {
-  const int i = IndexOf(*engine);
-  if (i < 0 || TabCount() < 2) return;
-  TabCtrl_SetCurSel(pc, i);
-  ShowPages();
-  if (!ClosingTab) CloseActiveTab(false);
+void TWebView::CloseScriptTabs() {
+  const std::vector<std::uint64_t> serials = std::move(script_closes_);
+  script_closes_.clear();
+  for (const std::uint64_t serial : serials) {
+    auto it = std::find_if(tabs_.begin(), tabs_.end(), [&](const auto& t) { return t->serial == serial; });
+    if (it == tabs_.end() || TabCount() < 2 || ClosingTab) continue;
+    TabCtrl_SetCurSel(pc, int(it - tabs_.begin()));
+    ShowPages();
+    CloseActiveTab(false);
+  }
 }
 
 // ---- Commands -------------------------------------------------------------------------------
@@ -565,6 +596,8 @@ bool TWebView::MozillaBusy() {
 }
 
 void TWebView::UpdateWebCommands() {
+  // Pages still report while the file view is shown; its commands follow its own rules then.
+  if (!fm_.IsWebView()) return;
   TWebEngine* e = ActiveEngine();
   const bool ie = Engine() == EngineKind::InternetExplorer;
   bool ready = false;
@@ -1107,7 +1140,10 @@ LRESULT CALLBACK TWebView::PageControlProc(HWND h, UINT msg, WPARAM wp, LPARAM l
       return 0;
     }
     case kCloseScriptTab:
-      self->CloseScriptTab(reinterpret_cast<TWebEngine*>(lp));
+      self->CloseScriptTabs();
+      return 0;
+    case kTellEngineReplaced:
+      self->TellEngineReplaced();
       return 0;
     case WM_NCDESTROY:
       RemoveWindowSubclass(h, &TWebView::PageControlProc, 11);

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,9 @@ namespace tolva::web {
 struct TWebTab {
   HWND page{};
   std::unique_ptr<TWebEngine> engine;
+  // Names the engine now in the tab, never another one: a new engine, even at the same address,
+  // gets the next number.
+  std::uint64_t serial = 0;
   // What this tab's own engine last reported for Back and Forward.
   bool back = false, forward = false;
   std::wstring title, caption;
@@ -144,7 +148,11 @@ class TWebView : public TWebEvents {
   void SendLink();
   void ShowTabPopup(POINT at);
   void UpdateStripHint(POINT at);
-  void CloseScriptTab(TWebEngine* engine);
+  // Closes the tabs whose scripts asked to close since the last call.
+  void CloseScriptTabs();
+  // The engine chosen could not be made and `made` was made in its place.
+  void FollowMadeEngine(EngineKind made);
+  void TellEngineReplaced();
   void SetEnabled(TMenuItem* item, bool enabled, HWND bar = nullptr);
   static LRESULT CALLBACK PageControlProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
   static LRESULT CALLBACK GetMessageProc(int code, WPARAM wp, LPARAM lp);
@@ -157,6 +165,10 @@ class TWebView : public TWebEvents {
   HMENU links_menu_{};
   std::wstring strip_hint_, tip_text_;
   HHOOK hook_{};
+  std::uint64_t next_serial_ = 1;
+  bool told_engine_replaced_ = false;
+  // Engines whose scripts asked to close their tab, by serial, until the posted close runs.
+  std::vector<std::uint64_t> script_closes_;
 };
 
 }  // namespace tolva::web

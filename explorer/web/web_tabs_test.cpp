@@ -247,12 +247,100 @@ TEST_F(WebTest, AScriptClosesItsOwnTabOnlyAndNeverTheLastOne) {
   Settle();
   ASSERT_EQ(v.TabCount(), 4);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(&Engine(i), keep[i]);
-  // A request whose tab is closed before it is carried out closes nothing else.
+  // A request whose tab is closed before it is carried out closes nothing else, not even the
+  // tab opened meanwhile, whose engine may well sit where the closed one was.
   Engine(3).FireWindowClosing();
   v.SelectTab(3);
   v.TabCommand(kClose);
+  v.TabCommand(kNewTab);
+  TTestEngine* opened = &Active();
   Settle();
-  EXPECT_EQ(v.TabCount(), 3);
+  ASSERT_EQ(v.TabCount(), 4);
+  EXPECT_EQ(&Engine(3), opened);
+  // Nor does one whose engine was replaced in its own tab by an engine switch.
+  Engine(0).FireWindowClosing();
+  form_->menus.miToolsInternetExplorer->Click();
+  Settle();
+  EXPECT_EQ(v.TabCount(), 1);
+}
+
+// Each view's command update acts only while its view is shown: the hidden file list's reports
+// leave the web view's commands and status text alone, late page reports the file view's.
+TEST_F(WebTest, EachViewsCommandUpdateActsOnlyWhileItsViewIsShown) {
+  TMenuItem* shared[] = {form_->menus.miFilePrint, form_->menus.miEditCopy, form_->menus.miFavoritesAdd,
+                         form_->menus.miEditSelectAll};
+  Active().FireDocumentComplete();
+  Active().Events().StatusTextChange(Active(), L"Page status");
+  for (TMenuItem* item : shared) ASSERT_TRUE(item->enabled) << item->caption;
+  form_->lv2->on_change();  // the hidden list's folder changed
+  form_->nav.on_folder_changed();
+  for (TMenuItem* item : shared) EXPECT_TRUE(item->enabled) << item->caption << " in the web view";
+  EXPECT_EQ(form_->PanelText(0), L" Page status");
+
+  form_->menus.miViewWebBrowser->Click();  // the file view, with nothing selected
+  ASSERT_FALSE(form_->IsWebView());
+  ASSERT_FALSE(form_->menus.miFilePrint->enabled);
+  ASSERT_FALSE(form_->menus.miFavoritesAdd->enabled);
+  ASSERT_TRUE(form_->menus.miFileProperties->enabled);
+  Active().print_supported = true;
+  Active().FireDocumentComplete();
+  Active().FireBack(true);
+  EXPECT_FALSE(form_->menus.miFilePrint->enabled) << "a ready page enabled Print in the file view";
+  EXPECT_FALSE(form_->menus.miFavoritesAdd->enabled);
+  Active().print_supported = false;
+  Active().FireDocumentComplete();
+  EXPECT_TRUE(form_->menus.miFileProperties->enabled) << "a page not ready disabled Properties in the file view";
+
+  // Back in the web view the page's state counts again.
+  form_->menus.miViewWebBrowser->Click();
+  EXPECT_FALSE(form_->menus.miFilePrint->enabled);
+  EXPECT_TRUE(BackOn());
+}
+
+// When the chosen engine cannot be made and the other one is made in its place, the view follows
+// the engine that is there (Home, readiness, Find) and says so once.
+TEST(WebEngineChoice, AnEngineMadeInPlaceOfTheChosenOneIsFollowedAndTheUserToldOnce) {
+  OleInitialize(nullptr);
+  {
+    auto settings = std::make_unique<TRunSettings>();
+    settings->SaveText(L"MozillaHome", L"http://127.0.0.1:9/mozhome");
+    TTestEngine::home = L"http://127.0.0.1:9/home";
+    // This machine's Mozilla control cannot be made: Internet Explorer's is made instead.
+    auto only_ie = [](EngineKind, HWND parent, TWebEvents& events) -> std::unique_ptr<TWebEngine> {
+      return std::make_unique<TTestEngine>(EngineKind::InternetExplorer, parent, events);
+    };
+    TfmMain form(std::move(settings), only_ie);
+    form.Show(SW_SHOWNORMAL);
+    form.menus.miViewWebBrowser->Click();
+    TMenuItem* find = form.menus.MainMenu.FindByName(L"miEditFind");
+    quarnel::testing::DialogAnswerer answerer({quarnel::testing::Expect("Tolva").Press(IDOK)});
+    auto settle = [] {
+      PumpUntil([] {
+        MSG m;
+        return !PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);
+      }, 3000);
+    };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      SCOPED_TRACE(attempt);
+      form.menus.miToolsMozilla->enabled = true;
+      form.menus.miToolsMozilla->Click();
+      auto& made = static_cast<TTestEngine&>(*form.Web().ActiveEngine());
+      EXPECT_TRUE(form.menus.miToolsInternetExplorer->checked);
+      EXPECT_FALSE(form.menus.miToolsMozilla->checked);
+      EXPECT_EQ(made.calls, std::vector<std::wstring>{L"Home"}) << "went home as Internet Explorer goes";
+      EXPECT_EQ(made.navigations, std::vector<std::wstring>{TTestEngine::home}) << "not to Mozilla's home";
+      made.FireDocumentComplete();
+      EXPECT_TRUE(find->enabled) << "Find follows the engine there";
+      if (attempt == 0) {
+        EXPECT_TRUE(PumpUntil([&] { return answerer.Answered() == 1; }, 3000));
+      }
+      settle();  // a second notice would come now, and fail the answerer
+    }
+    EXPECT_TRUE(answerer.WaitAll());
+    EXPECT_EQ(answerer.Seen(0).Text(),
+              "The Mozilla engine could not be started. Internet Explorer shows the pages instead.");
+  }
+  OleUninitialize();
 }
 
 TEST_F(WebTest, ReportsOfABackgroundTabLeaveTheAddressBoxAndTitleAlone) {
