@@ -2,6 +2,13 @@
 
 namespace quarnel::testing {
 
+RECT RectIn(HWND parent, HWND child) {
+  RECT r;
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
 WindowPixels::WindowPixels(HWND hwnd, bool whole_window) {
   RECT r;
   if (whole_window) {

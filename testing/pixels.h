@@ -5,6 +5,9 @@
 
 namespace quarnel::testing {
 
+// Where a child window lies, in its parent's client coordinates.
+RECT RectIn(HWND parent, HWND child);
+
 // A copy of what a window shows on screen, taken from its device context (client area, or the
 // whole window with `whole_window`). Colours come back as COLORREF (0x00BBGGRR).
 class WindowPixels {

@@ -4,6 +4,7 @@
 
 #include "core/regcall.h"
 #include "testing/paths.h"
+#include "testing/pump.h"
 #include "win/module.h"
 
 #if defined(__i386__)
@@ -111,5 +112,9 @@ bool LibraryLoaded(const wchar_t* name) {
 void PluginLibrary::Recycle() const { CallExport(module_, "Recycle", 0); }
 
 std::intptr_t PluginLibrary::Call(const char* name) const { return CallExport(module_, name, 0); }
+
+bool PumpUntilUnloaded(const wchar_t* name, int timeout_ms) {
+  return PumpUntil([name] { return !LibraryLoaded(name); }, timeout_ms);
+}
 
 }  // namespace quarnel::testing

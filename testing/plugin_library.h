@@ -33,5 +33,7 @@ class PluginLibrary {
 // Whether a library of this file name is loaded in this process (a plug-in's threads may keep it
 // after the host has let it go).
 bool LibraryLoaded(const wchar_t* name);
+// Pumps this thread's messages until that library is no longer loaded; answers whether it went.
+bool PumpUntilUnloaded(const wchar_t* name, int timeout_ms = 5000);
 
 }  // namespace quarnel::testing

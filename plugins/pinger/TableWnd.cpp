@@ -567,29 +567,54 @@ void TtableWnd::NextHost() {
   // The bar keeps showing where the last host stands while the next one is waited for, as it
   // did when each echo held the window until its reply.
   while (++current_ < IPList.Count) {
-    TIP& tip = IPList.Items[current_];
-    if (!tip.Hostname.empty()) {
-      tip.IP = resolver_->Resolve(tip.Hostname);
-      if (tip.IP.empty()) {
-        tip.State = kUnresolved;
-        continue;
-      }
+    if (!IPList.Items[current_].Hostname.empty()) {
+      LookUp(current_);
+      return;  // HostResolved goes on
     }
-    if (!waiter_)
-      waiter_.reset(
-          CreateThread(nullptr, 64 * 1024, AwaitEchoes, &wait_context_, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
-    wait_context_.echo = echo_->Start(tip.IP, DWORD(tip.Timeout));
-    wait_context_.generation = generation_;
-    wait_context_.timeout_ms = DWORD(tip.Timeout) + kGraceMs;
-    if (waiter_) {
-      waiting_ = true;
-      SetEvent(arm_.get());
-      return;  // EchoDone goes on
-    }
-    echo_->Cancel();
-    ApplyReply(current_, EchoReply{});
+    if (StartEcho(current_)) return;  // EchoDone goes on
   }
   FinishRun();
+}
+
+void TtableWnd::LookUp(int entry) {
+  const std::string name = IPList.Items[entry].Hostname;
+  try {
+    lookup_.Run([resolver = resolver_, name](const quarnel::win::CancelToken&) { return resolver->Resolve(name); },
+                [this, generation = generation_, entry, name](std::string ip) { HostResolved(generation, entry, name, ip); });
+  } catch (const std::exception&) {
+    // No thread for the look-up: the name counts as unresolved and the run goes on.
+    HostResolved(generation_, entry, name, {});
+  }
+}
+
+void TtableWnd::HostResolved(unsigned generation, int entry, const std::string& name, const std::string& ip) {
+  // Only the answer for the host the run is at, as it still stands, is taken.
+  if (!running_ || generation != generation_ || entry != current_ || IPList.Items[entry].Hostname != name) return;
+  TIP& tip = IPList.Items[entry];
+  tip.IP = ip;
+  if (ip.empty())
+    tip.State = kUnresolved;
+  else if (StartEcho(entry))
+    return;
+  NextHost();
+}
+
+bool TtableWnd::StartEcho(int entry) {
+  const TIP& tip = IPList.Items[entry];
+  if (!waiter_)
+    waiter_.reset(
+        CreateThread(nullptr, 64 * 1024, AwaitEchoes, &wait_context_, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+  wait_context_.echo = echo_->Start(tip.IP, DWORD(tip.Timeout));
+  wait_context_.generation = generation_;
+  wait_context_.timeout_ms = DWORD(tip.Timeout) + kGraceMs;
+  if (waiter_) {
+    waiting_ = true;
+    SetEvent(arm_.get());
+    return true;
+  }
+  echo_->Cancel();
+  ApplyReply(entry, EchoReply{});
+  return false;
 }
 
 void TtableWnd::EchoDone(unsigned generation, bool timed_out) {

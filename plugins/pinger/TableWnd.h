@@ -2,10 +2,12 @@
 // The host list window: the owner-drawn list of hosts with their state pictures, the progress
 // strip, "Add" and "Ping", and the list panel with the list file commands.
 //
-// A ping run never blocks the thread: each echo is started and its event handed to the window's
-// waiting thread, which posts kEchoDone back here when the reply is in or the time is up. The bar
-// and this window keep painting and answering between hosts, and closing the plug-in mid-run only
-// has to stop and join that one thread. (The system's wait pool would do the waiting as well, but
+// A ping run never blocks the thread: a host's name is looked up on a worker, and each echo is
+// started and its event handed to the window's waiting thread, which posts kEchoDone back here
+// when the reply is in or the time is up. The bar and this window keep painting and answering
+// between hosts, and closing the plug-in mid-run only has to stop and join that one thread: a
+// look-up still inside the resolver keeps the library loaded until it returns, and its answer is
+// dropped. (The system's wait pool would do the waiting as well, but
 // Wine's asserts when a handle it waited on is closed soon after the wait was withdrawn.)
 #include <windows.h>
 
@@ -21,6 +23,7 @@
 #include "win/gdi.h"
 #include "win/handles.h"
 #include "win/menu.h"
+#include "win/worker.h"
 
 namespace pinger {
 
@@ -112,6 +115,11 @@ class TtableWnd : public quarnel::win::Form {
 
   // The run, one host at a time.
   void NextHost();
+  void LookUp(int entry);
+  void HostResolved(unsigned generation, int entry, const std::string& name, const std::string& ip);
+  // Hands the entry's echo to the waiting thread; false when it could not be waited for (its
+  // outcome is then applied already).
+  bool StartEcho(int entry);
   void EchoDone(unsigned generation, bool timed_out);
   void ApplyReply(int entry, const EchoReply& reply);
   void FinishRun();
@@ -128,7 +136,7 @@ class TtableWnd : public quarnel::win::Form {
   quarnel::win::Brush light_brush_, back_brush_;
 
   std::unique_ptr<Echo> echo_;
-  std::unique_ptr<Resolver> resolver_;
+  std::shared_ptr<Resolver> resolver_;  // shared with a look-up that may outlive the window
   bool running_ = false;
   int current_ = -1;
   unsigned generation_ = 0;
@@ -136,6 +144,7 @@ class TtableWnd : public quarnel::win::Form {
   quarnel::win::KernelHandle arm_, quit_;  // the events of wait_context_
   bool waiting_ = false;                   // an echo is in its hands
   EchoWaitContext wait_context_{};
+  quarnel::win::Worker lookup_;  // the current host's name, one at a time
 };
 
 }  // namespace pinger

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "net/name_lookup.h"
 #include "win/handles.h"
 #ifdef QUARNEL_TEST_SEAMS
 #include "fake_echo.h"
@@ -114,20 +115,7 @@ class IcmpEcho : public Echo {
 
 class SocketResolver : public Resolver {
  public:
-  std::string Resolve(const std::string& name) override {
-    WSADATA data;
-    if (WSAStartup(MAKEWORD(1, 1), &data) != 0) return {};
-    std::vector<std::string> addresses;
-    if (const hostent* h = gethostbyname(name.c_str()); h && h->h_addrtype == AF_INET && h->h_length == 4) {
-      for (char** a = h->h_addr_list; *a; ++a) {
-        std::uint32_t v;
-        memcpy(&v, *a, 4);
-        addresses.push_back(DottedText(v));
-      }
-    }
-    WSACleanup();
-    return LastAddress(addresses);
-  }
+  std::string Resolve(const std::string& name) override { return quarnel::net::LastHostAddress(name); }
 };
 
 }  // namespace
@@ -175,12 +163,6 @@ std::string DottedText(std::uint32_t network_order) {
   unsigned char p[4];
   memcpy(p, &network_order, 4);
   return std::to_string(p[0]) + "." + std::to_string(p[1]) + "." + std::to_string(p[2]) + "." + std::to_string(p[3]);
-}
-
-std::string LastAddress(const std::vector<std::string>& addresses) {
-  std::string last;
-  for (const auto& a : addresses) last = a;
-  return last;
 }
 
 }  // namespace pinger

@@ -42,12 +42,13 @@ class Resolver {
  public:
   virtual ~Resolver() = default;
   // The host's address in dotted form (the last one the lookup lists), empty when it fails.
+  // Blocks as long as the resolver takes: called on a worker, and from several at once.
   virtual std::string Resolve(const std::string& name) = 0;
 };
 
 // The system's ICMP echo, asynchronous with an event.
 std::unique_ptr<Echo> MakeIcmpEcho();
-// The socket library's lookup, started for version 1.1 around each call.
+// The platform's lookup (net/name_lookup.h).
 std::unique_ptr<Resolver> MakeSocketResolver();
 
 // What this process uses: the real ones; in the test build, the fake when its variable is set
@@ -58,7 +59,5 @@ std::unique_ptr<Resolver> ResolverForThisRun();
 // A dotted IPv4 address: four decimal parts 0..255, nothing else. In network byte order.
 std::optional<std::uint32_t> ParseDotted(const std::string& ip);
 std::string DottedText(std::uint32_t network_order);
-// Several addresses of one host, each replacing the one before: the last wins.
-std::string LastAddress(const std::vector<std::string>& addresses);
 
 }  // namespace pinger

@@ -28,8 +28,6 @@ TEST(EchoSeam, DottedAddresses) {
     EXPECT_EQ(v.has_value(), c.ok) << c.text;
   }
   EXPECT_EQ(DottedText(*ParseDotted("10.20.30.40")), "10.20.30.40");
-  EXPECT_EQ(LastAddress({"10.0.0.1", "10.0.0.2"}), "10.0.0.2");
-  EXPECT_EQ(LastAddress({}), "");
 }
 
 TEST(EchoSeam, RealEchoToLoopbackAddresses) {

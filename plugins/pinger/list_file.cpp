@@ -11,25 +11,67 @@ namespace pinger {
 
 namespace {
 
-std::vector<std::string> SplitLines(std::string_view text) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  std::vector<std::string> lines;
-  std::string line;
-  bool open = false;  // a line has started and not yet ended
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      lines.push_back(std::move(line));
-      line.clear();
-      open = false;
-      continue;
+// Cuts text into lines as it comes, chunk by chunk: lines may end in CR LF, LF or CR; a UTF-8
+// byte-order mark at the start and NUL bytes are dropped.
+class LineSplitter {
+ public:
+  void Feed(std::string_view chunk) {
+    if (!started_ && chunk.substr(0, 3) == "\xEF\xBB\xBF") chunk.remove_prefix(3);
+    started_ = true;
+    for (const char c : chunk) {
+      if (after_cr_) {
+        after_cr_ = false;
+        if (c == '\n') continue;  // the LF of a CR LF
+      }
+      if (c == '\r' || c == '\n') {
+        after_cr_ = c == '\r';
+        lines.push_back(std::move(line_));
+        line_.clear();
+        open_ = false;
+        continue;
+      }
+      open_ = true;
+      if (c != '\0') line_ += c;
     }
-    open = true;
-    if (c != '\0') line += c;
   }
-  if (open) lines.push_back(std::move(line));
-  return lines;
+  // The last line, when the text ends without a line end.
+  void End() {
+    if (open_) lines.push_back(std::move(line_));
+    open_ = false;
+  }
+  std::vector<std::string> lines;
+
+ private:
+  std::string line_;
+  bool started_ = false, open_ = false, after_cr_ = false;
+};
+
+// How many lines decide what a list with `count` hosts takes from a file: five for every free
+// place, and the four of one more record, which only tells that the file holds more.
+std::size_t LinesWanted(const TIPList& list) { return std::size_t(kMaxHosts - list.Count) * 5 + 4; }
+
+ReadOutcome ParseLines(const std::vector<std::string>& lines, TIPList& list) {
+  ReadOutcome out;
+  for (std::size_t at = 0; at + 4 <= lines.size(); at += 5) {
+    if (list.Full()) {
+      out.error = kListCutText;
+      break;
+    }
+    auto ms = ParseWholeNumber(lines[at + 3]);
+    if (!ms) {
+      out.error = InvalidIntegerText(lines[at + 3]);
+      break;
+    }
+    TIP tip;
+    tip.Name = lines[at];
+    tip.IP = lines[at + 1];
+    tip.Hostname = lines[at + 2];
+    tip.Timeout = HoldTimeout(*ms);
+    tip.State = kNotPinged;
+    list.Add(tip);
+    ++out.added;
+  }
+  return out;
 }
 
 bool EndsWithNoCase(const std::string& s, std::string_view tail) {
@@ -51,28 +93,10 @@ std::string FormatList(const TIPList& list) {
 }
 
 ReadOutcome ParseList(std::string_view text, TIPList& list) {
-  ReadOutcome out;
-  const auto lines = SplitLines(text);
-  for (std::size_t at = 0; at + 4 <= lines.size(); at += 5) {
-    if (list.Full()) {
-      out.error = kListCutText;
-      break;
-    }
-    auto ms = ParseWholeNumber(lines[at + 3]);
-    if (!ms) {
-      out.error = InvalidIntegerText(lines[at + 3]);
-      break;
-    }
-    TIP tip;
-    tip.Name = lines[at];
-    tip.IP = lines[at + 1];
-    tip.Hostname = lines[at + 2];
-    tip.Timeout = HoldTimeout(*ms);
-    tip.State = kNotPinged;
-    list.Add(tip);
-    ++out.added;
-  }
-  return out;
+  LineSplitter lines;
+  lines.Feed(text);
+  lines.End();
+  return ParseLines(lines.lines, list);
 }
 
 std::string ListFilePath(const std::string& name) {
@@ -117,15 +141,24 @@ ReadOutcome ReadListFile(const std::string& path, TIPList& list) {
   const quarnel::win::FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return {0, IoErrorText(GetLastError()), false};
-  std::string text;
+  const ReadOutcome too_large{0, IoErrorText(ERROR_FILE_TOO_LARGE), false};
+  if (LARGE_INTEGER size; GetFileSizeEx(file.get(), &size) && size.QuadPart > LONGLONG(kMaxListFileBytes))
+    return too_large;
+  // Read only as far as the table can take: a file of a thousand hosts stops after the 129th.
+  LineSplitter lines;
+  const std::size_t wanted = LinesWanted(list);
+  std::size_t total = 0;
   char buf[65536];
-  for (;;) {
+  while (lines.lines.size() < wanted) {
     DWORD got = 0;
     if (!ReadFile(file.get(), buf, sizeof buf, &got, nullptr)) return {0, IoErrorText(GetLastError()), false};
     if (got == 0) break;
-    text.append(buf, got);
+    // A file that grew past the limit while it was read is refused all the same.
+    if ((total += got) > kMaxListFileBytes) return too_large;
+    lines.Feed(std::string_view(buf, got));
   }
-  return ParseList(text, list);
+  lines.End();
+  return ParseLines(lines.lines, list);
 }
 
 }  // namespace pinger

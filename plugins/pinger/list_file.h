@@ -1,5 +1,6 @@
 #pragma once
 // ".ipl" host lists: five lines per host (Name, IP, Hostname, Timeout, "<--->"), CR LF ended.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,8 @@
 namespace pinger {
 
 inline constexpr const char* kRecordSeparator = "<--->";
+// A list file larger than this is no host list (128 hosts of plain names take a few kilobytes).
+inline constexpr std::size_t kMaxListFileBytes = 1024 * 1024;
 
 // The whole list as file text.
 std::string FormatList(const TIPList& list);
@@ -36,8 +39,9 @@ bool HasExtension(const std::string& path);
 // Writes the list to `path` through a temporary file beside it that then replaces the old one,
 // so a failed write leaves the old list whole. Answers 0 or the system error code.
 unsigned long WriteListFile(const std::string& path, const TIPList& list);
-// Reads `path` and appends its records (ParseList). An unreadable file gives the input/output
-// error message and adds nothing.
+// Reads `path` and appends its records (ParseList), reading no further than the lines the
+// table has room for (and one record more, to tell that the list was cut). An unreadable file,
+// or one larger than kMaxListFileBytes, gives the input/output error message and adds nothing.
 ReadOutcome ReadListFile(const std::string& path, TIPList& list);
 
 }  // namespace pinger

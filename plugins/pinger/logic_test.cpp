@@ -167,6 +167,50 @@ TEST(ListFile, ReadingStopsAt128WithAMessageAndAppends) {
   EXPECT_EQ(two.Items[0].Name, "first");
 }
 
+// A list file is read only as far as the table can take, and a file too large to be a host list
+// is refused whole with the input/output message.
+TEST(ListFile, ReadingStopsAfterTheLastHostAndRefusesFilesOverOneMegabyte) {
+  TempDir dir;
+  TIPList many;
+  for (int i = 0; i < kMaxHosts + 1; ++i) many.Add(Host(std::string(600, 'a' + i % 26)));
+  // 129 hosts of long names (about 78 KB), then lines up to 700 KB, the last of them locked
+  // against reading: a reader that went on to the end would fail there.
+  const std::string head = FormatList(many) + FormatList(many).substr(0, 4 * 1024);
+  std::string text = head;
+  while (text.size() < 700 * 1024) text += std::string(99, 'x') + "\r\n";
+  const std::string path = dir / "long.ipl";
+  quarnel::testing::WriteFile(path, text);
+  HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  OVERLAPPED at{};
+  at.Offset = 600 * 1024;
+  ASSERT_TRUE(LockFileEx(holder, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 100 * 1024, 0, &at));
+  TIPList l;
+  auto r = ReadListFile(path, l);
+  EXPECT_TRUE(r.opened);
+  EXPECT_EQ(r.added, kMaxHosts);
+  EXPECT_EQ(r.error, kListCutText);
+  UnlockFileEx(holder, 0, 100 * 1024, 0, &at);
+  CloseHandle(holder);
+
+  const struct {
+    std::size_t size;
+    bool refused;
+  } sizes[] = {{kMaxListFileBytes, false}, {kMaxListFileBytes + 1, true}, {8 * kMaxListFileBytes, true}};
+  for (const auto& c : sizes) {
+    // One host whose name fills the file.
+    const std::string record = "\r\n127.0.0.1\r\n\r\n100\r\n<--->\r\n";
+    quarnel::testing::WriteFile(path, std::string(c.size - record.size(), 'n') + record);
+    TIPList one;
+    one.Add(Host("kept"));
+    r = ReadListFile(path, one);
+    EXPECT_EQ(r.opened, !c.refused) << c.size;
+    EXPECT_EQ(r.error, c.refused ? "I/O error 223" : "") << c.size;
+    EXPECT_EQ(one.Count, c.refused ? 1 : 2) << c.size;
+  }
+}
+
 TEST(ListFile, FileNamesTable) {
   const struct { const char* name; const char* file; } cases[] = {
       {"C:\\lists\\home.ipl", "C:\\lists\\home.ipl"},

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,7 +29,9 @@
 #include "testing/pixels.h"
 #include "testing/plugin_library.h"
 #include "testing/pump.h"
+#include "testing/resolver_stall.h"
 #include "testing/settings.h"
+#include "testing/stall_probe.h"
 
 namespace {
 
@@ -52,13 +55,6 @@ std::string Text(HWND h) {
   char buf[512] = "";
   GetWindowTextA(h, buf, sizeof buf);
   return buf;
-}
-
-RECT RectIn(HWND parent, HWND child) {
-  RECT r;
-  GetWindowRect(child, &r);
-  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-  return r;
 }
 
 TIP Host(const std::string& name, const std::string& ip, int timeout = 500, const std::string& hostname = "") {
@@ -611,6 +607,17 @@ TEST_F(Pinger, BadListsAndFieldsAreReportedAndChangeNothing) {
     EXPECT_EQ(answerer.Seen(1).Text(), pinger::kListCutText);
   }
   EXPECT_EQ(Rows().size(), 128u);
+  // A file over a megabyte is no host list: refused with the input/output message, the list kept.
+  WriteFile(dir / "huge.ipl", std::string(pinger::kMaxListFileBytes + 1, '\n'));
+  {
+    DialogAnswerer answerer({Expect("Open Ping List").FileName(dir / "huge.ipl").Press(IDOK),
+                             Expect("Echo Watch").Press(IDOK)});
+    Click(table, ids::kOpen);
+    EXPECT_TRUE(answerer.WaitAll());
+    EXPECT_EQ(answerer.Seen(1).Text(), "I/O error 223");
+  }
+  EXPECT_EQ(Rows().size(), 128u);
+  EXPECT_EQ(RawSetting(kModule, "Current List"), dir / "many.ipl");
   SetWindowTextA(GetDlgItem(add, ids::kName), "one more");
   SetWindowTextA(GetDlgItem(add, ids::kIP), "127.0.0.1");
   SetWindowTextA(GetDlgItem(add, ids::kTimeout), "100");
@@ -639,6 +646,33 @@ TEST_F(Pinger, CloseModuleDuringARunUnloadsCleanly) {
   EXPECT_EQ(GetModuleHandleA("pinger.dll"), nullptr) << "the library unloaded";
   PumpFor(2500);  // past the fake echo's time: nothing of the plug-in may run now
   EXPECT_EQ(Echoes(), "10.9.0.1 2000\r\n");
+}
+
+// A name whose look-up does not come back: the run waits for it off the bar's thread, CloseModule
+// does not wait for it, and the library stays until the look-up has returned; nothing of the run
+// goes on after that.
+TEST_F(Pinger, AStalledResolverHoldsNeitherTheBarNorCloseModule) {
+  OnlineMode(false);
+  UseList(ListText({Host("local", "", 500, "localhost"), Host("after", "127.0.0.1")}));
+  FakeSlot slot;
+  lib->StartModuleEx(slot.hwnd());
+  OpenTable();
+  ResolverStall stall;
+  PostMessageA(GetDlgItem(table, ids::kPing), BM_CLICK, 0, 0);
+  StallProbe probe;
+  const DWORD longest = probe.LongestWait(1000);
+  EXPECT_LE(longest, 100u) << "the bar's longest wait while the resolver hangs";
+  std::printf("[ figure ] longest gap while the resolver hangs: %lu ms\n", longest);
+  EXPECT_TRUE(PingRunning());
+  EXPECT_EQ(Echoes(), "") << "the run waits for the name before its echo";
+  EXPECT_LT(lib->TimedCloseModule(), 1000u);
+  EXPECT_FALSE(IsWindow(table));
+  lib.reset();
+  EXPECT_NE(GetModuleHandleA("pinger.dll"), nullptr) << "the look-up holds the library";
+  stall.Release();
+  EXPECT_TRUE(PumpUntilUnloaded(L"pinger.dll")) << "the library goes once the look-up has returned";
+  PumpFor(100);
+  EXPECT_EQ(Echoes(), "") << "no echo went out after the close";
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ using quarnel::testing::BinPath;
 using quarnel::testing::DebugLog;
 using quarnel::testing::PumpUntil;
 using quarnel::testing::ReadFile;
+using quarnel::testing::RectIn;
 using quarnel::testing::TempDir;
 using quarnel::testing::WriteFile;
 
@@ -61,13 +62,6 @@ std::string TextOf(HWND w) {
   char text[256] = {};
   GetWindowTextA(w, text, sizeof text);
   return text;
-}
-
-RECT RectIn(HWND parent, HWND w) {
-  RECT r;
-  GetWindowRect(w, &r);
-  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-  return r;
 }
 
 // The probes' settings travel to the bar through the environment it inherits.
