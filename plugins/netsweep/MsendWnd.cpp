@@ -47,8 +47,9 @@ void TmsendWnd::FormShow() { TToolWnd::FormShow(); }
 void TmsendWnd::btn_sendClick() {
   const TtableWnd* table = tableWnd.get();
   const std::string target = ControlText(cobo_computer);
-  if (!table || !table->HasComputers() || target.empty()) return;
-  const SendRequest request = MakeSendRequest(target, MessageText(ControlText(memo)));
+  if (sending_ || !table || !table->HasComputers() || target.empty()) return;
+  const std::string memo_text = ControlText(memo);
+  const SendRequest request = MakeSendRequest(target, MessageText(memo_text));
   if (request.target.size() > kMaxTargetChars) {
     ShowBox(hwnd(), TargetTooLongText());
     return;
@@ -56,9 +57,20 @@ void TmsendWnd::btn_sendClick() {
   SetLowered(btn_send, true);
   SetButtonCaption(btn_send, "Sending...");
   btn_send.Refresh();
-  const std::uint32_t result = SendNetMessage(request);
+  sending_ = true;
+  try {
+    sender_.Run([request](const quarnel::win::CancelToken&) { return SendNetMessage(request); },
+                [this, memo_text](std::uint32_t result) { SendDone(result, memo_text); });
+  } catch (const std::exception&) {
+    SendDone(ERROR_NOT_ENOUGH_MEMORY, memo_text);
+  }
+}
+
+void TmsendWnd::SendDone(std::uint32_t result, const std::string& memo_sent) {
+  sending_ = false;
   ShowBox(hwnd(), SendResultText(result));
-  if (result == 0) SetControlText(memo, "");
+  // What was typed while the message went stays.
+  if (result == 0 && ControlText(memo) == memo_sent) SetControlText(memo, "");
   SetLowered(btn_send, false);
   SetButtonCaption(btn_send, "Send");
 }

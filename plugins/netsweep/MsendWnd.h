@@ -1,6 +1,8 @@
 #pragma once
-// TmsendWnd: sends a short text to another computer through the messenger.
+// TmsendWnd: sends a short text to another computer through the messenger. The send runs on a
+// worker: the messenger may wait on the network for as long as it likes, the bar does not.
 #include "ToolWnd.h"
+#include "win/worker.h"
 
 namespace netsweep {
 
@@ -12,6 +14,7 @@ class TmsendWnd : public TToolWnd {
   void FillComputers(const std::vector<std::string>& labels);
   void SetTarget(const std::string& label);
   void btn_sendClick();
+  bool Sending() const { return sending_; }
 
   quarnel::win::Label lblTarget, lblMessage;
   HWND cobo_computer = nullptr, memo = nullptr;
@@ -19,6 +22,11 @@ class TmsendWnd : public TToolWnd {
 
  protected:
   void FormShow() override;
+
+ private:
+  void SendDone(std::uint32_t result, const std::string& memo_sent);
+  bool sending_ = false;
+  quarnel::win::Worker sender_;
 };
 
 }  // namespace netsweep

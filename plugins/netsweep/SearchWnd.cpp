@@ -28,6 +28,8 @@ TSearchWnd::TSearchWnd()
     SendMessageW(cobo_kind, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(k));
   MakeButton(btn_search, hwnd(), 194, 82, 60, 21, "Search");
   btn_search.OnClick = [this](TColorPanel&) { btn_searchClick(); };
+  findEdit.AttachTo(ed_find);
+  findEdit.OnEnter = [this] { btn_searchClick(); };
   resultMenu.Add("Clear", [this] { SendMessageW(lb_result, LB_RESETCONTENT, 0, 0); });
 }
 
@@ -70,9 +72,27 @@ LRESULT TSearchWnd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     return 0;
   }
   if (msg == WM_COMMAND && lp == 0 && HIWORD(wp) == 0 && resultMenu.Click(LOWORD(wp))) return 0;
-  // Enter in the find box searches.
-  if (msg == WM_COMMAND && reinterpret_cast<HWND>(lp) == ed_find) return 0;
   return TToolWnd::HandleMessage(msg, wp, lp);
+}
+
+LRESULT TFindEdit::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_GETDLGCODE:
+      // Enter is the box's own, not the window's dialog keys'.
+      if (lp && reinterpret_cast<const MSG*>(lp)->message == WM_KEYDOWN && wp == VK_RETURN)
+        return Default(msg, wp, lp) | DLGC_WANTALLKEYS;
+      break;
+    case WM_KEYDOWN:
+      if (wp == VK_RETURN) {
+        if (OnEnter) OnEnter();
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      if (wp == '\r') return 0;  // no beep
+      break;
+  }
+  return Default(msg, wp, lp);
 }
 
 }  // namespace netsweep

@@ -22,7 +22,7 @@ using quarnel::win::Widen;
 
 namespace {
 
-enum : int { kNetworks = 101, kDomains, kComputers, kShares };
+enum : int { kNetworks = 101, kDomains, kComputers, kShares, kStatus };
 
 constexpr const char* kNothingFound = "nothing found";
 constexpr const char* kEmptyCell = "---";
@@ -89,6 +89,26 @@ std::string HostName() {
 
 }  // namespace
 
+void TFoldStrip::SetPointsUp(bool up) {
+  if (up == up_) return;
+  up_ = up;
+  Invalidate();
+}
+
+void TFoldStrip::Paint(HDC dc, const RECT& client) {
+  TColorPanel::Paint(dc, client);
+  const int cx = (client.left + client.right) / 2, top = client.top + 2, bottom = client.bottom - 3;
+  POINT arrow[3];
+  if (up_)
+    arrow[0] = {cx - 3, bottom}, arrow[1] = {cx + 3, bottom}, arrow[2] = {cx, top};
+  else
+    arrow[0] = {cx - 3, top}, arrow[1] = {cx + 3, top}, arrow[2] = {cx, bottom};
+  const quarnel::win::Brush fill(CreateSolidBrush(FontColor()));
+  const quarnel::win::Pen edge(CreatePen(PS_SOLID, 1, FontColor()));
+  const quarnel::win::Selected b(dc, fill), p(dc, edge);
+  Polygon(dc, arrow, 3);
+}
+
 TtableWnd::TtableWnd() : tree_(EmptyTree()) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&icc);
@@ -122,6 +142,7 @@ TtableWnd::TtableWnd() : tree_(EmptyTree()) {
   cobo_domains = MakeControl(h, WC_COMBOBOXW, "", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 6, 77, 252, 16 * 16 + 24, kDomains);
   computerGrid = MakeGrid(h, 6, 104, 252, 124, kComputers);
   SharesGrid = MakeGrid(h, 6, 232, 252, 92, kShares);
+  lblStatus = MakeControl(h, L"STATIC", "", SS_LEFT | SS_NOPREFIX, 6, kUpperHeight + 92, 252, 28, kStatus);
   AddColumn(computerGrid, 0, "Computer", 112);
   AddColumn(computerGrid, 1, "Shares", 42);
   AddColumn(computerGrid, 2, "IP", 94);
@@ -155,7 +176,7 @@ TtableWnd::TtableWnd() : tree_(EmptyTree()) {
   timer_ = AddTimer([this] { Timer1Timer(); });
 
   ResetGrids("Shares( --- )");
-  ShowLowerPanel(false);
+  ShowLowerPanel(MenuShown);
   // The settings window exists (hidden) from here on: it holds the alpha value.
   settingsWnd.GetOrCreate();
 }
@@ -254,6 +275,7 @@ void TtableWnd::btnRefreshClick() {
     SetButtonCaption(btnRefresh, "stopping");
     btnRefresh.Refresh();
     if (job_) job_->ScanState = kStopRequested;
+    SetStatus("Stopping the scan...");
     return;
   }
   if (caption != "Refresh") return;  // "stopping"
@@ -267,6 +289,7 @@ void TtableWnd::btnRefreshClick() {
   job_ = TNetEnumThread::Start(walker_);
   SetTimerInterval(timer_, 200);
   SetLowered(btnRefresh, true);
+  SetStatus("Scanning the network...");
 }
 
 void TtableWnd::Timer1Timer() {
@@ -280,6 +303,7 @@ void TtableWnd::Timer1Timer() {
 }
 
 void TtableWnd::FinishStop() {
+  SetStatus(ScanStatusText(WalkResult{WalkEnd::Stopped, 0}, *EmptyTree()));
   job_.reset();
   SetTimerInterval(timer_, 0);
   SetButtonCaption(btnRefresh, "Refresh");
@@ -288,6 +312,7 @@ void TtableWnd::FinishStop() {
 
 void TtableWnd::ShowScanResult() {
   tree_ = std::make_shared<const NetTree>(std::move(job_->Tree()));
+  SetStatus(ScanStatusText(job_->Result(), *tree_));
   job_->ScanState = kIdle;
   job_.reset();
   SendMessageW(cobo_networks, CB_RESETCONTENT, 0, 0);
@@ -523,11 +548,16 @@ void TtableWnd::ShowLowerPanel(bool shown) {
     ShowWindow(b->hwnd(), shown ? SW_SHOW : SW_HIDE);
   lblControl.SetVisible(shown);
   lblOptions.SetVisible(shown);
+  ShowWindow(lblStatus, shown ? SW_SHOW : SW_HIDE);
   SetLowered(strip, shown);
+  strip.SetPointsUp(shown);
+  SetWindowTextW(strip.hwnd(), shown ? L"Hide the buttons" : L"Show the buttons");
   SetClientSize(kWidth, kUpperHeight + (shown ? kLowerHeight : 0));
 }
 
 void TtableWnd::stripClick() { ShowLowerPanel(!MenuShown); }
+
+void TtableWnd::SetStatus(const std::string& text) { SetControlText(lblStatus, text); }
 
 void TtableWnd::ApplyColors() {
   LoadColorScheme(&scheme_);
@@ -621,6 +651,9 @@ LRESULT TtableWnd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLORLISTBOX:
       SetBkColor(reinterpret_cast<HDC>(wp), scheme_.WorkareaLight);
       return reinterpret_cast<LRESULT>(light_brush_.Get(scheme_.WorkareaLight));
+    case WM_CTLCOLORSTATIC:  // the status line, on the window's own colour
+      SetBkColor(reinterpret_cast<HDC>(wp), scheme_.WorkareaBack);
+      return reinterpret_cast<LRESULT>(back_brush_.Get(scheme_.WorkareaBack));
     case WM_LBUTTONDOWN: {
       const POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
       if (PtInRect(&lblNetworkDefault.bounds, pt)) NetworkDefaultClick();

@@ -19,6 +19,20 @@
 
 namespace netsweep {
 
+// The thin strip that folds the lower panel away and brings it back, with an arrow that says
+// which way a click goes.
+class TFoldStrip : public TColorPanel {
+ public:
+  TFoldStrip() : TColorPanel(quarnel::skin::PanelVariant::NoNotification) {}
+  void SetPointsUp(bool up);
+
+ protected:
+  void Paint(HDC dc, const RECT& client) override;
+
+ private:
+  bool up_ = true;
+};
+
 class TtableWnd : public quarnel::win::Form {
  public:
   TtableWnd();
@@ -42,12 +56,14 @@ class TtableWnd : public quarnel::win::Form {
 
   static constexpr int kWidth = 264;
   static constexpr int kUpperHeight = 340;
-  static constexpr int kLowerHeight = 96;
+  static constexpr int kLowerHeight = 124;
 
   // Controls, named as the form has them.
   quarnel::win::Label lblLocal, lblNetwork, lblNetworkDefault, lblDomain, lblDomainDefault, lblControl, lblOptions;
   HWND cobo_networks = nullptr, cobo_domains = nullptr, computerGrid = nullptr, SharesGrid = nullptr;
-  TColorPanel strip{quarnel::skin::PanelVariant::NoNotification};
+  // Under the buttons: what the last scan found, or why it found nothing.
+  HWND lblStatus = nullptr;
+  TFoldStrip strip;
   TColorPanel btnRefresh{quarnel::skin::PanelVariant::NoNotification};
   TColorPanel btnSendMessage{quarnel::skin::PanelVariant::NoNotification};
   TColorPanel btnGetIPs{quarnel::skin::PanelVariant::NoNotification};
@@ -55,7 +71,8 @@ class TtableWnd : public quarnel::win::Form {
   TColorPanel btnSettings{quarnel::skin::PanelVariant::NoNotification};
   TColorPanel btnHelp{quarnel::skin::PanelVariant::NoNotification};
   quarnel::win::PopupMenu computerMenu, shareMenu, networkMenu, domainMenu;
-  bool MenuShown = false;
+  // The lower panel opens shown, so its buttons (Refresh first) are there at first sight.
+  bool MenuShown = true;
 
   // Handlers.
   void btnRefreshClick();
@@ -99,6 +116,7 @@ class TtableWnd : public quarnel::win::Form {
   void OnCommand(WPARAM wp, LPARAM lp);
   void ShowLowerPanel(bool shown);
   void ApplyColors();
+  void SetStatus(const std::string& text);
 
   std::shared_ptr<const NetTree> tree_;
   std::shared_ptr<ScanJob> job_;
@@ -119,7 +137,7 @@ class TtableWnd : public quarnel::win::Form {
   bool lookup_progress_ = false;  // the running look-up is "Get IP's" (caption shows progress)
   std::string local_name_;
   ColorScheme scheme_{};
-  ColorBrush light_brush_;
+  ColorBrush light_brush_, back_brush_;
 };
 
 }  // namespace netsweep

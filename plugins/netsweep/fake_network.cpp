@@ -36,6 +36,7 @@ struct State {
   std::map<std::string, std::string> ips;
   int blocked = 0, bad_counts = 0, open_calls = 0, live = 0;
   DWORD send_result = 0;
+  HANDLE send_block = nullptr;
   int sends = 0;
   std::wstring last_target, last_text;
   std::uint32_t last_bytes = 0;
@@ -80,6 +81,7 @@ FAKE_NET_API void WINAPI FakeNetScript(const char* table) {
   s.ips.clear();
   s.blocked = s.bad_counts = s.open_calls = s.sends = 0;
   s.send_result = 0;
+  s.send_block = nullptr;
   std::vector<int> stack{0};  // the open node at each depth
   std::istringstream in(table);
   std::string line;
@@ -124,6 +126,11 @@ FAKE_NET_API void WINAPI FakeNetBlock(const char* name, HANDLE event) {
   std::lock_guard<std::mutex> lock(s.mutex);
   const int node = FindNode(s, name);
   if (node >= 0) s.nodes[std::size_t(node)].block = event;
+}
+
+FAKE_NET_API void WINAPI FakeNetBlockSend(HANDLE event) {
+  std::lock_guard<std::mutex> lock(S().mutex);
+  S().send_block = event;
 }
 
 FAKE_NET_API int WINAPI FakeNetBlockedNow() {
@@ -257,6 +264,17 @@ extern "C" __declspec(dllexport) DWORD WINAPI WNetEnumResourceA(HANDLE handle, L
 extern "C" __declspec(dllexport) DWORD WINAPI NetMessageBufferSend(LPCWSTR, LPCWSTR target, LPCWSTR, LPBYTE text,
                                                                    DWORD bytes) {
   State& s = S();
+  HANDLE block;
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    block = s.send_block;
+    if (block) ++s.blocked;
+  }
+  if (block) {
+    WaitForSingleObject(block, INFINITE);
+    std::lock_guard<std::mutex> lock(s.mutex);
+    --s.blocked;
+  }
   std::lock_guard<std::mutex> lock(s.mutex);
   ++s.sends;
   s.last_target = target ? target : L"";

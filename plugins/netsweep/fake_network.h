@@ -22,7 +22,9 @@
 FAKE_NET_API void WINAPI FakeNetScript(const char* table);
 // Listing the children of <name> first waits for `event` (not owned).
 FAKE_NET_API void WINAPI FakeNetBlock(const char* name, HANDLE event);
-// How many listing calls are waiting on a block right now.
+// Sending first waits for `event` (not owned; null: no wait).
+FAKE_NET_API void WINAPI FakeNetBlockSend(HANDLE event);
+// How many listing calls and sends are waiting on a block right now.
 FAKE_NET_API int WINAPI FakeNetBlockedNow();
 // Listing calls made with a count other than "as many as fit" (-1).
 FAKE_NET_API int WINAPI FakeNetBadCounts();

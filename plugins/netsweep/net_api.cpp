@@ -1,9 +1,8 @@
-#include <winsock2.h>
-
 #include "net_api.h"
 
 #include <vector>
 
+#include "net/name_lookup.h"
 #include "win/module.h"
 
 namespace netsweep {
@@ -82,21 +81,6 @@ std::uint32_t SendNetMessage(const SendRequest& request) {
   return result;
 }
 
-std::string SystemResolveAddress(const std::string& name) {
-  WSADATA data;
-  if (WSAStartup(MAKEWORD(1, 1), &data) != 0) return {};
-  std::string result;
-  if (const hostent* host = gethostbyname(name.c_str()); host && host->h_addrtype == AF_INET) {
-    for (char** a = host->h_addr_list; a && *a; ++a) {
-      in_addr addr;
-      memcpy(&addr, *a, sizeof addr);
-      result = inet_ntoa(addr);  // each one replaces the one before: the last one stays
-    }
-  }
-  WSACleanup();
-  return result;
-}
-
 std::string ResolveAddress(const std::string& name) {
 #ifdef QUARNEL_TEST_SEAMS
   if (HMODULE scripted = LoadScriptedLibrary()) {
@@ -111,7 +95,7 @@ std::string ResolveAddress(const std::string& name) {
     FreeLibrary(scripted);
   }
 #endif
-  return SystemResolveAddress(name);
+  return quarnel::net::LastHostAddress(name);
 }
 
 }  // namespace netsweep

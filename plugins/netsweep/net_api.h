@@ -54,9 +54,8 @@ bool RunningUnderWine();
 // result is "not supported" (50).
 std::uint32_t SendNetMessage(const SendRequest& request);
 
-// The name lookup: the scripted library's when it has one, otherwise the socket library's.
+// The name lookup (blocking): the scripted library's when it has one, otherwise the socket
+// library's, the last address of the host's list; "" when it fails.
 std::string ResolveAddress(const std::string& name);
-// The socket library's lookup: the last address of the host's list, "" when it fails.
-std::string SystemResolveAddress(const std::string& name);
 
 }  // namespace netsweep

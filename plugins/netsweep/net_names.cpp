@@ -64,6 +64,12 @@ std::wstring SendResultText(std::uint32_t code) {
     case 2136: return WithHardSpaces(L"A general failure occurred in the network hardware.");
     case 2273: return WithHardSpaces(L"The user name could not be found.");
   }
+  std::wstring text = SystemErrorText(code);
+  if (text.empty()) text = L"The message could not be sent (error " + std::to_wstring(code) + L").";
+  return text;
+}
+
+std::wstring SystemErrorText(std::uint32_t code) {
   wchar_t* buffer = nullptr;
   const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                      FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -71,7 +77,6 @@ std::wstring SendResultText(std::uint32_t code) {
   std::wstring text = n && buffer ? std::wstring(buffer, n) : std::wstring();
   if (buffer) LocalFree(buffer);
   while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
-  if (text.empty()) text = L"The message could not be sent (error " + std::to_wstring(code) + L").";
   return text;
 }
 

@@ -30,5 +30,7 @@ SendRequest MakeSendRequest(const std::string& target, const std::string& messag
 // any other code shows the system's own text for it (never an empty box).
 std::wstring SendResultText(std::uint32_t code);
 std::wstring TargetTooLongText();
+// The system's own text for an error code, without its line end; "" when it has none.
+std::wstring SystemErrorText(std::uint32_t code);
 
 }  // namespace netsweep

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "win/text.h"
+
 namespace netsweep {
 
 namespace {
@@ -18,10 +20,11 @@ class Walker {
  public:
   Walker(const NetLibrary& api, const std::atomic<int>& state, NetTree& tree) : api_(api), state_(state), tree_(tree) {}
 
-  WalkEnd Run() {
+  WalkResult Run() {
     Level(nullptr, 0);
-    if (stopped_) return WalkEnd::Stopped;
-    return failed_ ? WalkEnd::Failed : WalkEnd::Finished;
+    if (stopped_) return {WalkEnd::Stopped, 0};
+    if (root_error_) return {WalkEnd::NoNetwork, root_error_};
+    return failed_ ? WalkResult{WalkEnd::Failed, error_} : WalkResult{WalkEnd::Finished, 0};
   }
 
  private:
@@ -32,7 +35,11 @@ class Walker {
 
   void Level(NETRESOURCEA* entry, int depth) {
     HANDLE h = nullptr;
-    if (api_.open(RESOURCE_GLOBALNET, RESOURCETYPE_ANY, 0, entry, &h) != NO_ERROR) return;
+    if (const DWORD r = api_.open(RESOURCE_GLOBALNET, RESOURCETYPE_ANY, 0, entry, &h); r != NO_ERROR) {
+      // Any other level that cannot be opened has no children; the root that cannot is no network.
+      if (depth == 0) root_error_ = r;
+      return;
+    }
     // The buffer keeps its size for the next call of this level; 8-byte units keep the
     // records in it aligned.
     DWORD size = 1;
@@ -48,13 +55,13 @@ class Walker {
           buffer.assign((size + 7) / 8, 0);
           stuck = 0;
         } else if (++stuck > kMaxStuckRetries) {
-          failed_ = true;
+          Fail(depth, r);
         }
         continue;
       }
       if (r == ERROR_NO_MORE_ITEMS) break;
       if (r != NO_ERROR) {
-        failed_ = true;
+        Fail(depth, r);
         break;
       }
       auto* items = reinterpret_cast<NETRESOURCEA*>(buffer.data());
@@ -68,21 +75,50 @@ class Walker {
     api_.close(h);
   }
 
+  void Fail(int depth, DWORD error) {
+    failed_ = true;
+    error_ = error;
+    // The root's own listing failed before anything was found under it.
+    if (depth == 0 && tree_.NetworkCount() == 0) root_error_ = error;
+  }
+
   const NetLibrary& api_;
   const std::atomic<int>& state_;
   NetTree& tree_;
   bool stopped_ = false, failed_ = false;
+  DWORD error_ = 0, root_error_ = 0;
 };
 
 }  // namespace
 
-WalkEnd WalkNetwork(const NetLibrary& api, const std::atomic<int>& scan_state, NetTree& tree) {
-  if (!api.Complete()) return WalkEnd::Finished;
+WalkResult WalkNetwork(const NetLibrary& api, const std::atomic<int>& scan_state, NetTree& tree) {
+  if (!api.Complete()) return {WalkEnd::NoNetwork, ERROR_PROC_NOT_FOUND};
   return Walker(api, scan_state, tree).Run();
 }
 
-void TNetEnumThread::Finish(ScanJob& job, WalkEnd end) {
-  job.end_ = end;
+std::string ScanStatusText(const WalkResult& walk, const NetTree& tree) {
+  auto reason = [&] {
+    std::string text = quarnel::win::Narrow(SystemErrorText(walk.error));
+    if (text.empty()) text = "the system gives no reason";
+    while (!text.empty() && text.back() == '.') text.pop_back();
+    return text + " (error " + std::to_string(walk.error) + ")";
+  };
+  auto count = [](int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  switch (walk.end) {
+    case WalkEnd::Stopped: return "Scan stopped";
+    case WalkEnd::NoNetwork: return "No network could be listed: " + reason();
+    default: break;
+  }
+  std::string text = count(tree.NetworkCount(), "network", "networks") + ", " +
+                     count(tree.ComputerCount(), "computer", "computers") + " found";
+  if (walk.end == WalkEnd::Failed) text += "; the scan ended early: " + reason();
+  return text;
+}
+
+void TNetEnumThread::Finish(ScanJob& job, WalkResult result) {
+  job.result_ = result;
   job.ScanFinished = true;  // after the last write to the tree
 }
 
@@ -95,7 +131,7 @@ std::shared_ptr<ScanJob> TNetEnumThread::Start(quarnel::win::Worker& worker) {
           const std::shared_ptr<NetLibrary> api = NetLibrary::Load();
           Finish(*job, WalkNetwork(*api, job->ScanState, job->Tree()));
         } catch (...) {
-          Finish(*job, WalkEnd::Failed);
+          Finish(*job, WalkResult{WalkEnd::Failed, ERROR_NOT_ENOUGH_MEMORY});
         }
       },
       [] {});

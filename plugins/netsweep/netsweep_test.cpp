@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,11 @@
 #include "testing/dialog_answerer.h"
 #include "testing/fake_slot.h"
 #include "testing/paths.h"
+#include "testing/pixels.h"
 #include "testing/plugin_library.h"
 #include "testing/pump.h"
 #include "testing/settings.h"
+#include "testing/stall_probe.h"
 #include "win/module.h"
 #include "win/text.h"
 
@@ -158,10 +161,6 @@ TEST(NetNames, SendTextsAndRequest) {
   EXPECT_EQ(big.byte_length, 131072u);
 }
 
-TEST(NetNames, RealResolverOnLocalhostGivesTheLastAddress) {
-  EXPECT_EQ(SystemResolveAddress("localhost"), "127.0.0.1");
-}
-
 // ---- the walk against the scripted network --------------------------------------------------
 
 const char* kNetwork1 =
@@ -187,6 +186,7 @@ class FakeNetwork {
     EXPECT_NE(module_, nullptr);
     Script = GetProc<decltype(&FakeNetScript)>(module_, "FakeNetScript");
     Block = GetProc<decltype(&FakeNetBlock)>(module_, "FakeNetBlock");
+    BlockSend = GetProc<decltype(&FakeNetBlockSend)>(module_, "FakeNetBlockSend");
     BlockedNow = GetProc<decltype(&FakeNetBlockedNow)>(module_, "FakeNetBlockedNow");
     BadCounts = GetProc<decltype(&FakeNetBadCounts)>(module_, "FakeNetBadCounts");
     LiveEnums = GetProc<decltype(&FakeNetLiveEnums)>(module_, "FakeNetLiveEnums");
@@ -201,6 +201,7 @@ class FakeNetwork {
   }
   decltype(&FakeNetScript) Script;
   decltype(&FakeNetBlock) Block;
+  decltype(&FakeNetBlockSend) BlockSend;
   decltype(&FakeNetBlockedNow) BlockedNow;
   decltype(&FakeNetBadCounts) BadCounts;
   decltype(&FakeNetLiveEnums) LiveEnums;
@@ -218,7 +219,7 @@ TEST(NetWalk, ScriptedTreeWithSmallBuffersAndOrphans) {
   fake.Script(kNetwork1);
   std::atomic<int> state{kScanning};
   NetTree tree;
-  EXPECT_EQ(WalkNetwork(*NetLibrary::Load(), state, tree), WalkEnd::Finished);
+  EXPECT_EQ(WalkNetwork(*NetLibrary::Load(), state, tree).end, WalkEnd::Finished);
   EXPECT_EQ(fake.BadCounts(), 0) << "every listing call asks for as many entries as fit";
   ASSERT_EQ(tree.NetworkCount(), 2);
   const TNetwork& net = tree.Networks[0];
@@ -241,19 +242,30 @@ TEST(NetWalk, ListingErrorsEndTheWalkKeepingWhatWasFound) {
   const struct {
     const char* directive;
     WalkEnd end;
+    DWORD error;
     int computers;
+    const char* status;
   } cases[] = {
-      {"!fail \\\\BETA 59", WalkEnd::Failed, 2},           // ALPHA and BETA were found before the error
-      {"!fail <root> 1222", WalkEnd::Failed, 0},
-      {"!more WORKGROUP 3", WalkEnd::Finished, 3},         // a few repeats, then it answers
-      {"!more WORKGROUP 1000", WalkEnd::Failed, 0},        // never more room asked: ends, no loop
+      // ALPHA and BETA were found before the error.
+      {"!fail \\\\BETA 59", WalkEnd::Failed, 59, 2, "1 network, 2 computers found; the scan ended early: "},
+      {"!fail <root> 1222", WalkEnd::NoNetwork, 1222, 0, "No network could be listed: "},
+      {"!more WORKGROUP 3", WalkEnd::Finished, 0, 3, "2 networks, 3 computers found"},  // a few repeats, then it answers
+      // Never more room asked: ends, no loop.
+      {"!more WORKGROUP 1000", WalkEnd::Failed, ERROR_MORE_DATA, 0, "1 network, 0 computers found; the scan ended early: "},
   };
   for (const auto& c : cases) {
     fake.Script((std::string(kNetwork1) + c.directive + "\n").c_str());
     std::atomic<int> state{kScanning};
     NetTree tree;
-    EXPECT_EQ(WalkNetwork(*NetLibrary::Load(), state, tree), c.end) << c.directive;
+    const WalkResult walk = WalkNetwork(*NetLibrary::Load(), state, tree);
+    EXPECT_EQ(walk.end, c.end) << c.directive;
+    EXPECT_EQ(walk.error, c.error) << c.directive;
     EXPECT_EQ(tree.ComputerCount(), c.computers) << c.directive;
+    const std::string status = ScanStatusText(walk, tree);
+    EXPECT_EQ(status.rfind(c.status, 0), 0u) << status;
+    if (c.error) {
+      EXPECT_NE(status.find("(error " + std::to_string(c.error) + ")"), std::string::npos) << status;
+    }
   }
 }
 
@@ -262,18 +274,26 @@ TEST(NetWalk, StopRequestLeavesAtOnce) {
   fake.Script(kNetwork1);
   std::atomic<int> state{kStopRequested};
   NetTree tree;
-  EXPECT_EQ(WalkNetwork(*NetLibrary::Load(), state, tree), WalkEnd::Stopped);
+  EXPECT_EQ(WalkNetwork(*NetLibrary::Load(), state, tree).end, WalkEnd::Stopped);
   EXPECT_EQ(tree.NetworkCount(), 0);
 }
 
-TEST(NetWalk, RealSystemNetworkAnswersNothing) {
+TEST(NetWalk, RealSystemWithoutANetworkSaysSoAndWhy) {
   SetEnvironmentVariableA(kNetworkVariable, nullptr);
   std::atomic<int> state{kScanning};
   NetTree tree;
   const auto api = NetLibrary::Load();
   ASSERT_TRUE(api->Complete()) << "mpr.dll from the system folder";
-  WalkNetwork(*api, state, tree);
+  const WalkResult walk = WalkNetwork(*api, state, tree);
   EXPECT_EQ(tree.NetworkCount(), 0);
+  // Wine has no network neighbourhood: the root cannot even be opened.
+  EXPECT_EQ(walk.end, WalkEnd::NoNetwork);
+  EXPECT_EQ(walk.error, DWORD(ERROR_NO_NETWORK));
+  const std::string status = ScanStatusText(walk, tree);
+  const std::string reason = Narrow(SystemErrorText(ERROR_NO_NETWORK));
+  ASSERT_FALSE(reason.empty());
+  // The system's reason, its full stop dropped, between the plain words and the code.
+  EXPECT_EQ(status, "No network could be listed: " + reason.substr(0, reason.find_last_not_of('.') + 1) + " (error 1222)");
 }
 
 // ---- the plug-in ----------------------------------------------------------------------------
@@ -385,7 +405,7 @@ class Netsweep : public ::testing::Test {
     lib.CloseModule();
     ClearSettingsModule("Net Sweep");
   }
-  // The browse window with its lower panel shown.
+  // The browse window, as it first opens: its lower panel shown.
   void OpenTable() {
     table = reinterpret_cast<HWND>(lib.Call("Starttable"));
     ASSERT_NE(table, nullptr);
@@ -393,20 +413,10 @@ class Netsweep : public ::testing::Test {
     domains = GetDlgItem(table, 102);
     computers = GetDlgItem(table, 103);
     shares = GetDlgItem(table, 104);
+    status = GetDlgItem(table, 105);
     refresh = Panel(table, "Refresh");
     ASSERT_NE(refresh, nullptr);
-    if (!IsWindowVisible(refresh)) {
-      RECT before;
-      GetClientRect(table, &before);
-      HWND strip = nullptr;
-      for (HWND c = GetWindow(table, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        RECT r;
-        GetClientRect(c, &r);
-        if (r.right == 241 && r.bottom == 9) strip = c;
-      }
-      Click(strip);
-      ASSERT_TRUE(IsWindowVisible(refresh));
-    }
+    ASSERT_TRUE(IsWindowVisible(refresh));
   }
   // Refresh, then pumps until the walk's result is shown (the network box is emptied by
   // Refresh and shows a network or "..." once the result is there).
@@ -419,8 +429,19 @@ class Netsweep : public ::testing::Test {
   FakeNetwork fake;
   FakeSlot slot;
   PluginLibrary lib{"netsweep.dll"};
-  HWND table = nullptr, networks = nullptr, domains = nullptr, computers = nullptr, shares = nullptr, refresh = nullptr;
+  HWND table = nullptr, networks = nullptr, domains = nullptr, computers = nullptr, shares = nullptr, status = nullptr,
+       refresh = nullptr;
 };
+
+// The strip that folds the lower panel: the 241 by 9 child.
+HWND Strip(HWND table) {
+  for (HWND c = GetWindow(table, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    RECT r;
+    GetClientRect(c, &r);
+    if (r.right == 241 && r.bottom == 9) return c;
+  }
+  return nullptr;
+}
 
 TEST_F(Netsweep, ScanFillsBoxesAndGrids) {
   ASSERT_NE(lib.StartModuleEx(slot.hwnd()), nullptr);
@@ -430,6 +451,7 @@ TEST_F(Netsweep, ScanFillsBoxesAndGrids) {
   Scan();
   EXPECT_EQ(ComboItems(networks), (std::vector<std::string>{"Microsoft Windows Network", "Empty Net"}));
   EXPECT_EQ(TextOf(networks), "...");  // no default network: nothing selected
+  EXPECT_EQ(TextOf(status), "2 networks, 3 computers found");
   EXPECT_EQ(TextOf(domains), "...");
 
   Pick(networks, 0);
@@ -480,6 +502,7 @@ TEST_F(Netsweep, StopDuringABlockedCallThenRefreshAgain) {
   OpenTable();
   Click(refresh);
   ASSERT_TRUE(PumpUntil([&] { return fake.BlockedNow() == 1 && TextOf(refresh) == "Stop Scan"; }));
+  EXPECT_EQ(TextOf(status), "Scanning the network...");
   Click(refresh);
   EXPECT_EQ(TextOf(refresh), "stopping");
   Click(refresh);  // pressed again right after: nothing, the old walk is still inside the call
@@ -489,6 +512,7 @@ TEST_F(Netsweep, StopDuringABlockedCallThenRefreshAgain) {
   ASSERT_TRUE(PumpUntil([&] { return TextOf(refresh) == "Refresh"; }));
   EXPECT_EQ(ComboItems(networks).size(), 0u);
   EXPECT_EQ(Column(computers, 0), std::vector<std::string>{"nothing found"});
+  EXPECT_EQ(TextOf(status), "Scan stopped");
   // A full new scan.
   ResetEvent(release);
   fake.Block("WORKGROUP", nullptr);
@@ -539,9 +563,52 @@ TEST(NetsweepClose, CloseModuleMidWalkKeepsTheLibraryUntilTheWalkerLeaves) {
   }  // the host unloads the library here
   EXPECT_EQ(GetModuleHandleA("netsweep.dll"), dll) << "the walker still holds the library";
   SetEvent(release);
-  EXPECT_TRUE(PumpUntil([&] { return GetModuleHandleA("netsweep.dll") == nullptr; }, 5000))
-      << "the library goes once the walker has left";
+  EXPECT_TRUE(PumpUntilUnloaded(L"netsweep.dll")) << "the library goes once the walker has left";
   CloseHandle(release);
+}
+
+// A send that does not come back from the messenger: the bar goes on, CloseModule does not wait
+// for it, and the library stays until the send has returned; nothing of the plug-in runs then.
+TEST(NetsweepClose, AStuckSendHoldsNeitherTheBarNorCloseModule) {
+  ClearSettingsModule("Net Sweep");
+  SetRawSetting("Net Sweep", "Network Default", "Microsoft Windows Network");
+  FakeNetwork fake;
+  fake.Script(kNetwork1);
+  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  fake.BlockSend(release);
+  FakeSlot slot;
+  HMODULE dll = nullptr;
+  DialogAnswerer none({});  // no box may come up, not even once the send returns
+  {
+    PluginLibrary lib("netsweep.dll");
+    dll = lib.module();
+    lib.StartModuleEx(slot.hwnd());
+    HWND table = reinterpret_cast<HWND>(lib.Call("Starttable"));
+    HWND refresh = Panel(table, "Refresh"), computers = GetDlgItem(table, 103);
+    Click(refresh);
+    ASSERT_TRUE(PumpUntil([&] { return Cell(computers, 0, 0) == "ALPHA"; }));
+    HWND msend = reinterpret_cast<HWND>(lib.Call("StartMsend"));
+    HWND send = Panel(msend, "Send");
+    SetWindowTextW(GetDlgItem(msend, 201), L"ALPHA");
+    SetWindowTextW(GetDlgItem(msend, 202), L"hello");
+    PostMessageW(send, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    PostMessageW(send, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    ASSERT_TRUE(PumpUntil([&] { return fake.BlockedNow() == 1; }));
+    StallProbe probe;
+    const DWORD longest = probe.LongestWait(1000);
+    EXPECT_LE(longest, 100u) << "the bar's longest wait while the messenger hangs";
+    std::printf("[ figure ] longest gap while a send hangs: %lu ms\n", longest);
+    EXPECT_EQ(TextOf(send), "Sending...");
+    Click(send);  // pressed again meanwhile: no second send
+    EXPECT_LT(lib.TimedCloseModule(), 1000u);
+    EXPECT_FALSE(IsWindow(msend));
+  }  // the host unloads the library here
+  EXPECT_EQ(GetModuleHandleA("netsweep.dll"), dll) << "the send still holds the library";
+  SetEvent(release);
+  EXPECT_TRUE(PumpUntilUnloaded(L"netsweep.dll")) << "the library goes once the send has returned";
+  EXPECT_EQ(fake.SendCount(), 1);
+  CloseHandle(release);
+  ClearSettingsModule("Net Sweep");
 }
 
 TEST_F(Netsweep, GetIPsFillsEachRowOffTheWindowThread) {
@@ -697,6 +764,66 @@ TEST_F(Netsweep, AlphaValueIsHeldToItsRange) {
   EXPECT_EQ(RawSetting("Net Sweep", "AlphaValue"), "140");
 }
 
+// The buttons are there at first sight, under the grids and clear of the strip; the strip, with
+// its arrow, folds them away and brings them back.
+TEST_F(Netsweep, FirstOpenShowsTheButtonsAndTheStripFoldsThem) {
+  OpenTable();
+  HWND strip = Strip(table);
+  ASSERT_NE(strip, nullptr);
+  RECT client, button = RectIn(table, refresh), strip_at = RectIn(table, strip);
+  GetClientRect(table, &client);
+  EXPECT_EQ(client.bottom, 340 + 124);
+  EXPECT_GE(button.top, strip_at.bottom) << "the Refresh button lies below the strip, not under it";
+  EXPECT_LE(button.bottom, client.bottom);
+  EXPECT_EQ(TextOf(strip), "Hide the buttons");
+  {  // an arrow in the middle of the strip, nothing at its ends
+    RedrawWindow(strip, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    WindowPixels px(strip);
+    bool arrow = false;
+    for (int y = 2; y < 7 && !arrow; ++y)
+      for (int x = 115; x < 126 && !arrow; ++x) arrow = px.At(x, y) != px.At(30, y);
+    EXPECT_TRUE(arrow);
+  }
+  Click(strip);
+  EXPECT_FALSE(IsWindowVisible(refresh));
+  GetClientRect(table, &client);
+  EXPECT_EQ(client.bottom, 340);
+  EXPECT_EQ(TextOf(strip), "Show the buttons");
+  Click(strip);
+  EXPECT_TRUE(IsWindowVisible(refresh));
+}
+
+// Wine has no network neighbourhood, as most systems today: the scan ends at once and the status
+// says that no network could be listed, and why.
+TEST_F(Netsweep, WithoutANetworkTheStatusSaysSoAndWhy) {
+  SetEnvironmentVariableA(kNetworkVariable, nullptr);
+  OpenTable();
+  EXPECT_EQ(TextOf(status), "");
+  Scan();
+  EXPECT_EQ(TextOf(networks), "...");
+  EXPECT_EQ(TextOf(status).rfind("No network could be listed: ", 0), 0u) << TextOf(status);
+  EXPECT_NE(TextOf(status).find("(error 1222)"), std::string::npos) << TextOf(status);
+  EXPECT_TRUE(IsWindowVisible(status));
+}
+
+TEST_F(Netsweep, EnterInTheFindBoxSearches) {
+  OpenTable();
+  Scan();
+  HWND search = reinterpret_cast<HWND>(lib.Call("StartSearch"));
+  HWND find = GetDlgItem(search, 302), results = GetDlgItem(search, 303);
+  SetWindowTextW(find, L"beta");
+  SetForegroundWindow(search);
+  SetFocus(find);
+  // Through the loop, as typed keys come: the window's dialog keys see it first.
+  PostMessageW(find, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+  PostMessageW(find, WM_CHAR, '\r', 0x001C0001);
+  ASSERT_TRUE(PumpUntil([&] { return SendMessageW(results, LB_GETCOUNT, 0, 0) > 0; }, 3000));
+  wchar_t line[256] = L"";
+  SendMessageW(results, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(line));
+  EXPECT_EQ(Narrow(line), "Computer: beta (Domain : WORKGROUP)");
+  EXPECT_EQ(TextOf(find), "beta") << "Enter is not typed into the box";
+}
+
 }  // namespace
 
 namespace {
@@ -801,14 +928,8 @@ TEST(NetsweepInBar, ScansTheScriptedNetworkInABar) {
   if (slot.top > 128) {
     EXPECT_EQ(t.bottom, slot.top);  // a bar at the bottom: the window opens above it
   }
-  HWND strip = nullptr;
-  for (HWND c = GetWindow(table, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    RECT r;
-    GetClientRect(c, &r);
-    if (r.right == 241 && r.bottom == 9) strip = c;
-  }
-  Click(strip);
   HWND refresh = Panel(table, "Refresh"), networks = GetDlgItem(table, 101), computers = GetDlgItem(table, 103);
+  ASSERT_TRUE(IsWindowVisible(refresh)) << "the buttons show from the first open";
   Click(refresh);
   ASSERT_TRUE(PumpUntil([&] { return TextOf(refresh) == "Refresh" && !TextOf(networks).empty(); }));
   Pick(networks, 0);
