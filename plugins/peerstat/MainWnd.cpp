@@ -211,7 +211,37 @@ void TMainWnd::ApplyTimer() {
 
 void TMainWnd::Timer1Timer() {
   if (asking_) return;
-  switch (ReadSignature()) {
+  ReadNow();
+}
+
+void TMainWnd::ReadNow() {
+  // Never a second read beside one that is still inside the file system, not even for a new
+  // location: a share that hangs would otherwise collect a stuck thread every tick.
+  if (reader_.Busy()) return;
+  reader_.Run(
+      [location = location_](const quarnel::win::CancelToken&) {
+        std::string text;
+        const bool read = ReadShared(location, text);
+        return std::make_pair(read, std::move(text));
+      },
+      [this, location = location_](std::pair<bool, std::string> r) { ReadDone(location, r.first, r.second); });
+}
+
+void TMainWnd::ReadDone(const std::string& location, bool read, const std::string& text) {
+  // A read of a place the user has left, or one that ends while a box is open or the display is
+  // stopped, is not shown.
+  if (location != location_ || asking_ || !running_) return;
+  const ReadResult result = ShowSignature(read, text);
+  if (verify_read_) {
+    verify_read_ = false;
+    if (result != ReadResult::Shown) {
+      Asking asking(asking_);
+      SetRunning(false);
+      Box(kWillNotWorkText, MB_ICONWARNING);
+      return;
+    }
+  }
+  switch (result) {
     case ReadResult::Shown:
       failed_ticks_ = malformed_ticks_ = 0;
       break;
@@ -232,14 +262,13 @@ void TMainWnd::Timer1Timer() {
   }
 }
 
-TMainWnd::ReadResult TMainWnd::ReadSignature() {
-  std::string text;
-  if (!ReadShared(location_, text)) return ReadResult::Failed;
-  const SignatureRead read = ParseSignature(text);
-  if (read.kind == SignatureKind::Empty) return ReadResult::Failed;
-  if (read.kind == SignatureKind::Malformed) return ReadResult::Malformed;
-  ShowStats(read.signature);
-  if (stats_.AddTick(read.signature.upload_kbs, read.signature.download_kbs)) SaveRunningStats(stats_);
+TMainWnd::ReadResult TMainWnd::ShowSignature(bool read, const std::string& text) {
+  if (!read) return ReadResult::Failed;
+  const SignatureRead parsed = ParseSignature(text);
+  if (parsed.kind == SignatureKind::Empty) return ReadResult::Failed;
+  if (parsed.kind == SignatureKind::Malformed) return ReadResult::Malformed;
+  ShowStats(parsed.signature);
+  if (stats_.AddTick(parsed.signature.upload_kbs, parsed.signature.download_kbs)) SaveRunningStats(stats_);
   return ReadResult::Shown;
 }
 
@@ -326,22 +355,24 @@ void TMainWnd::AskSignatureFile() {
 }
 
 void TMainWnd::LocateAgain() {
-  Asking asking(asking_);
-  SetRunning(false);
-  Box(kLocateAgainText, MB_ICONWARNING);
-  const std::string chosen = ChooseFile();
-  if (chosen.empty()) {
-    Box(kWillNotWorkText, MB_ICONWARNING);
-    return;
+  std::string chosen;
+  {
+    Asking asking(asking_);
+    SetRunning(false);
+    Box(kLocateAgainText, MB_ICONWARNING);
+    chosen = ChooseFile();
+    if (chosen.empty()) {
+      Box(kWillNotWorkText, MB_ICONWARNING);
+      return;
+    }
   }
   // Kept, so the next start reads the file where the user found it.
   location_ = chosen;
   SaveSettingA(kSettingsModule, "location", location_.c_str());
-  if (ReadSignature() != ReadResult::Shown) {
-    Box(kWillNotWorkText, MB_ICONWARNING);
-    return;
-  }
+  // Read once more at once; ReadDone stops the display if that fails too.
+  verify_read_ = true;
   SetRunning(true);
+  ReadNow();
 }
 
 void TMainWnd::Halt() {
@@ -361,8 +392,8 @@ void TMainWnd::SetEmulePathClick() {
   location_ = chosen;
   SaveSettingA(kSettingsModule, "location", location_.c_str());
   failed_ticks_ = malformed_ticks_ = 0;
-  ReadSignature();
   SetRunning(true);
+  ReadNow();
 }
 
 bool TMainWnd::AskGauge(const char* caption, const char* prompt, long long& max) {

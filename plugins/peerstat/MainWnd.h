@@ -1,7 +1,9 @@
 #pragma once
 // The eMule rates bar window: upload and download gauges with the speed over them, the server
 // eMule is connected to with a status light, and the upload queue. It reads eMule's online
-// signature file twice a second while it is shown.
+// signature file twice a second while it is shown, each read on a worker: the file may sit on
+// a share that stops answering, and the bar must not wait for it. A tick that finds a read still
+// under way skips, so one read at most is ever in flight.
 #include <string>
 
 #include "plugin/contract.h"
@@ -10,6 +12,7 @@
 #include "skin/gauge.h"
 #include "win/form.h"
 #include "win/menu.h"
+#include "win/worker.h"
 
 namespace peerstat {
 
@@ -48,7 +51,11 @@ class TMainWnd : public quarnel::plugin::MainWindow {
  private:
   enum class ReadResult { Shown, Failed, Malformed };
   void Timer1Timer();
-  ReadResult ReadSignature();
+  // Starts a read of the file at the location unless one is under way; its outcome reaches
+  // ReadDone.
+  void ReadNow();
+  void ReadDone(const std::string& location, bool read, const std::string& text);
+  ReadResult ShowSignature(bool read, const std::string& text);
   void ShowStats(const Signature& s);
   void AskSignatureFile();
   void LocateAgain();
@@ -74,6 +81,9 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   UINT reduce_items_[3] = {};
   HMENU reduce_menu_ = nullptr;
   bool running_ = true, ticking_ = false, asking_ = false;
+  // The read after the user located the file again: if it fails the display stops.
+  bool verify_read_ = false;
+  quarnel::win::Worker reader_;
   int failed_ticks_ = 0, malformed_ticks_ = 0;
   HWND tooltip_ = nullptr;
   std::string hints_[4];  // server, light, upload, download

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "testing/plugin_library.h"
 #include "testing/pump.h"
 #include "testing/settings.h"
+#include "testing/stall_probe.h"
 #include "win/handles.h"
 #include "win/input_box.h"
 
@@ -418,6 +420,86 @@ TEST_F(Peerstat, TheRunsTotalsAreAddedToTheStoredStatisticsOnRecycleAndClose) {
   lib.CloseModule();
   EXPECT_EQ(ParseStoredStat(RawSetting(kStats, "runningtotalup")), after_recycle) << "never counted twice";
   EXPECT_EQ(RawSetting(kStats, "runningsamples"), FormatStoredStat(after_recycle / 10));
+  ClearSettingsModule(kStats);
+}
+
+// A signature file on a share that has stopped answering, made real: a named pipe, which opens
+// like a file and whose reads wait until this side writes. Two instances listen, so a second
+// read started beside the first would be seen connecting.
+class StalledFile {
+ public:
+  StalledFile() : path_("\\\\.\\pipe\\peerstat-stall-" + std::to_string(GetCurrentProcessId()) + "-" +
+                        std::to_string(GetTickCount64())) {
+    for (Instance& i : instances_) {
+      i.pipe.reset(CreateNamedPipeA(path_.c_str(), PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED, PIPE_TYPE_BYTE | PIPE_WAIT,
+                                    2, 4096, 4096, 0, nullptr));
+      i.connected.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+      i.overlapped.hEvent = i.connected.get();
+      if (!ConnectNamedPipe(i.pipe.get(), &i.overlapped) && GetLastError() == ERROR_PIPE_CONNECTED)
+        SetEvent(i.connected.get());
+    }
+  }
+  const std::string& path() const { return path_; }
+  bool Listening() const { return instances_[0].pipe && instances_[1].pipe; }
+  // How many readers have opened the file so far.
+  int Readers() const {
+    int n = 0;
+    for (const Instance& i : instances_) n += WaitForSingleObject(i.connected.get(), 0) == WAIT_OBJECT_0;
+    return n;
+  }
+  // The share answers: every waiting read gets `text` and its end.
+  void Answer(const std::string& text) {
+    for (Instance& i : instances_) {
+      if (WaitForSingleObject(i.connected.get(), 0) != WAIT_OBJECT_0) continue;
+      DWORD written = 0;
+      OVERLAPPED o{};
+      quarnel::win::KernelHandle done(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+      o.hEvent = done.get();
+      if (!WriteFile(i.pipe.get(), text.data(), DWORD(text.size()), &written, &o) && GetLastError() == ERROR_IO_PENDING)
+        GetOverlappedResult(i.pipe.get(), &o, &written, TRUE);
+      FlushFileBuffers(i.pipe.get());
+      DisconnectNamedPipe(i.pipe.get());
+    }
+  }
+
+ private:
+  struct Instance {
+    quarnel::win::FileHandle pipe;
+    quarnel::win::KernelHandle connected;
+    OVERLAPPED overlapped{};
+  };
+  std::string path_;
+  Instance instances_[2];
+};
+
+// While a read of the signature file hangs, the bar goes on, no second read starts beside it,
+// CloseModule does not wait for it, and the library stays until the read has returned.
+TEST(PeerstatStall, AShareThatStopsAnsweringHoldsNeitherTheBarNorCloseModule) {
+  ClearSettingsModule(kModule);
+  StalledFile share;
+  ASSERT_TRUE(share.Listening());
+  SaveSettingA(kModule, "location", share.path().c_str());
+  FakeSlot slot;
+  HMODULE dll = nullptr;
+  {
+    PluginLibrary lib("peerstat.dll");
+    dll = lib.module();
+    HWND main = lib.StartModuleEx(slot.hwnd());
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return share.Readers() == 1; }, 3000)) << "the first tick reads";
+    StallProbe probe;
+    const DWORD longest = probe.LongestWait(1500);  // three more ticks
+    EXPECT_LE(longest, 100u) << "the bar's longest wait while the share hangs";
+    std::printf("[ figure ] longest gap while the share hangs: %lu ms\n", longest);
+    EXPECT_EQ(share.Readers(), 1) << "one read at most in flight";
+    EXPECT_EQ(TextOf(main).find("KB/s"), std::string::npos) << "nothing read, nothing shown";
+    EXPECT_LT(lib.TimedCloseModule(), 1000u);
+    EXPECT_FALSE(IsWindow(main));
+  }  // the host unloads the library here
+  EXPECT_EQ(GetModuleHandleA("peerstat.dll"), dll) << "the read still holds the library";
+  share.Answer(Signature("1", "2"));
+  EXPECT_TRUE(PumpUntilUnloaded(L"peerstat.dll")) << "the library goes once the read has returned";
+  ClearSettingsModule(kModule);
   ClearSettingsModule(kStats);
 }
 
