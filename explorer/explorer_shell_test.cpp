@@ -3,6 +3,7 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "explorer_fixture.h"
@@ -301,6 +302,32 @@ TEST_F(ExplorerTest, AFileWrittenInPlaceShowsItsNewSizeAndTheViewStays) {
   EXPECT_TRUE(PumpUntil([&] { return IndexOf(L"b.txt") >= 0 && f.lv2->ItemIsFolder(IndexOf(L"b.txt")); }));
   EXPECT_EQ(size_of(L"b.txt"), L"");
   RemoveDirectoryW((root_ + L"\\b.txt").c_str());
+}
+
+// The folder watch rests while the list cannot be seen, and catches up when it can again.
+TEST_F(ExplorerTest, TheFolderWatchRestsWhileTheListCannotBeSeen) {
+  TfmMain& f = *form_;
+  const struct {
+    const char* while_;
+    std::function<void()> hide, show;
+    const wchar_t* added;
+  } cases[] = {
+      {"the web view", [&] { f.menus.miViewWebBrowser->Click(); }, [&] { f.menus.miViewWebBrowser->Click(); },
+       L"\\while-web.txt"},
+      {"minimised", [&] { ShowWindow(f.hwnd(), SW_MINIMIZE); }, [&] { ShowWindow(f.hwnd(), SW_RESTORE); },
+       L"\\while-minimised.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.while_);
+    c.hide();
+    EXPECT_FALSE(f.lv2->Watching());
+    CloseHandle(CreateFileW((root_ + c.added).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    quarnel::testing::PumpFor(700);  // the watch would have looked twice
+    EXPECT_LT(IndexOf(c.added + 1), 0) << "the hidden list read its folder";
+    c.show();
+    EXPECT_TRUE(f.lv2->Watching());
+    EXPECT_TRUE(PumpUntil([&] { return IndexOf(c.added + 1) >= 0; }, 2000));
+  }
 }
 
 TEST_F(ExplorerTest, AChangeInTheFolderKeepsTheScrollPositionAndSelection) {

@@ -607,6 +607,10 @@ bool TfmMain::OnDrawItem(const DRAWITEMSTRUCT& di) {
   return true;
 }
 
+void TfmMain::FollowWatch() {
+  if (lv2) lv2->SetWatching(!IsWebView() && !IsIconic(hwnd()));
+}
+
 void TfmMain::OnClose() {
   // A desktop capture in progress closes the window once it has its picture.
   if (ImageTools && ImageTools->DeferClose()) return;
@@ -623,6 +627,7 @@ LRESULT TfmMain::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_SIZE:
       OnSize();
+      FollowWatch();
       return 0;
     case kFollowersMessage:
       nav.HoldFollowers(false);

@@ -141,6 +141,8 @@ class TfmMain : public quarnel::win::Window {
 
   // Message handlers, one per case of HandleMessage.
   void OnSize();
+  // The file list watches its folder only while it can be seen.
+  void FollowWatch();
   void OnShowWindow(bool shown);
   bool OnNotify(NMHDR* hdr, LRESULT& result);
   void OnCommand(WPARAM wp, LPARAM lp);

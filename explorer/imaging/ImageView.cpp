@@ -1,6 +1,7 @@
 #include "imaging/ImageView.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "imaging/scale.h"
 #include "win/gdi.h"
@@ -43,6 +44,9 @@ void TImageView::ShowFile(const std::wstring& path) {
   if (!path.empty() && (path == name_ || path == pending_)) return;
   Clear();
   name_.clear();
+  // A read still running belongs to a selection that has moved on: its picture is dropped.
+  reader_.Cancel();
+  loading_.clear();
   pending_ = path;
   const DWORD now = GetTickCount();
   const DWORD since = now - last_change_;
@@ -73,15 +77,54 @@ void TImageView::LoadNow() {
   KillTimer(hwnd(), kLoadTimer);
   if (pending_.empty()) return;
   name_ = std::exchange(pending_, std::wstring());
+  loading_ = name_;
   ++load_count_;
-  Decoded d = LoadPictureFile(name_);
-  picture_ = std::move(d.picture);
-  error_ = std::move(d.error);
+  RECT r;
+  GetClientRect(hwnd(), &r);
+  const std::wstring path = name_;
+  const int w = r.right, h = r.bottom;
+  try {
+    reader_.Run([path, w, h](const quarnel::win::CancelToken&) { return Read(path, w, h); },
+                [this, path](Loaded loaded) {
+                  if (path == loading_) Apply(std::move(loaded));
+                });
+  } catch (const std::exception&) {
+    // No thread to read on: read here, as the window's own work.
+    Apply(Read(path, w, h));
+  }
+}
+
+TImageView::Loaded TImageView::Read(const std::wstring& path, int client_w, int client_h) {
+  Loaded out;
+  out.decoded = LoadPictureFile(path);
+  out.client_w = client_w;
+  out.client_h = client_h;
+  const Raster& pic = out.decoded.picture;
+  if (pic.empty()) return out;
+  // The preview of a large picture is made here too: scaling it down reads every pixel.
+  out.stretch = pic.width >= client_w || pic.height >= client_h;
+  out.at = PreviewRect(pic.width, pic.height, client_w, client_h, out.stretch);
+  if (out.at.width > 0 && out.at.height > 0 && (out.at.width != pic.width || out.at.height != pic.height))
+    out.shown = ScaleRegion(pic, 0, 0, pic.width, pic.height, out.at.width, out.at.height);
+  return out;
+}
+
+void TImageView::Apply(Loaded loaded) {
+  loading_.clear();
+  picture_ = std::move(loaded.decoded.picture);
+  error_ = std::move(loaded.decoded.error);
   crop_.reset();
   RECT r;
   GetClientRect(hwnd(), &r);
-  stretch_ratio_ = picture_.width >= r.right || picture_.height >= r.bottom;
-  Rebuild();
+  if (r.right == loaded.client_w && r.bottom == loaded.client_h) {
+    stretch_ratio_ = loaded.stretch;
+    shown_at_ = loaded.at;
+    shown_ = std::move(loaded.shown);
+  } else {
+    // The control changed size meanwhile.
+    stretch_ratio_ = picture_.width >= r.right || picture_.height >= r.bottom;
+    Rebuild();
+  }
   Invalidate();
 }
 

@@ -2,7 +2,9 @@
 // TImageView, the preview control `image_window`: shows one picture file centred on black,
 // at its own size when it fits and scaled down proportionally when it does not, with zoom
 // steps. A file is read when the selection has come to rest, so stepping through a folder of
-// large pictures decodes only the one the user stops at.
+// large pictures decodes only the one the user stops at; it is read and decoded on a worker
+// thread (a large picture, or one on a slow share, never holds the window), and shown only if
+// it is still the one selected.
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 #include "imaging/image_codec.h"
 #include "imaging/raster.h"
 #include "win/window.h"
+#include "win/worker.h"
 
 namespace tolva::imaging {
 
@@ -21,14 +24,17 @@ class TImageView : public quarnel::win::Window {
   // Shows `path` (empty: nothing). A new path clears the picture at once and is read shortly
   // after, once no further change follows; the same path again keeps what is shown.
   void ShowFile(const std::wstring& path);
-  // Reads the pending file now instead of waiting for the selection to rest.
+  // Starts reading the pending file now instead of waiting for the selection to rest.
   void LoadNow();
   const std::wstring& ImageName() const { return name_; }
   bool HasPicture() const { return !picture_.empty(); }
   const Raster& Picture() const { return picture_; }
   // Why the last file could not be shown; empty when it was.
   const std::string& LoadError() const { return error_; }
-  bool LoadPending() const { return !pending_.empty(); }
+  // A file waits to be read or is being read.
+  bool LoadPending() const { return !pending_.empty() || !loading_.empty(); }
+  // Reads still running, the picture of an old selection among them (which is never shown).
+  bool Reading() const { return reader_.Busy(); }
   // Files read so far (each decode counts once).
   int LoadCount() const { return load_count_; }
 
@@ -53,8 +59,18 @@ class TImageView : public quarnel::win::Window {
   void Rebuild();
   void Clear();
   void OnLoadTimer();
+  // What a read brings back: the picture, and its preview at the size the control had then.
+  struct Loaded {
+    Decoded decoded;
+    int client_w = 0, client_h = 0;
+    bool stretch = true;
+    Rect at;
+    Raster shown;
+  };
+  static Loaded Read(const std::wstring& path, int client_w, int client_h);
+  void Apply(Loaded loaded);
 
-  std::wstring name_, pending_;
+  std::wstring name_, pending_, loading_;
   Raster picture_, shown_;
   Rect shown_at_;
   std::string error_;
@@ -62,6 +78,7 @@ class TImageView : public quarnel::win::Window {
   std::optional<int> crop_;
   int load_count_ = 0;
   DWORD last_change_ = 0;
+  quarnel::win::Worker reader_;
 };
 
 }  // namespace tolva::imaging

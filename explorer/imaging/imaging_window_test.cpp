@@ -3,6 +3,10 @@
 // the desktop capture, printing into a page of the test's own and the clipboard.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
 #include "explorer_fixture.h"
 #include "imaging/ImageTools.h"
 #include "imaging/imaging_test_pictures.h"
@@ -10,6 +14,7 @@
 #include "testing/pixels.h"
 #include "testing/pump.h"
 #include "testing/shell_open.h"
+#include "testing/stall_probe.h"
 
 namespace tolva::imaging {
 namespace {
@@ -109,8 +114,66 @@ TEST_F(ImagingTest, UnreadableFilesShowNothingAndKeepTheCommands) {
   View().ShowFile(Path(L"gone.bmp"));
   DeleteFileW(Path(L"gone.bmp").c_str());
   View().LoadNow();
+  ASSERT_TRUE(PumpUntil([&] { return !View().LoadPending(); }, 5000));
   EXPECT_FALSE(View().HasPicture());
   EXPECT_EQ(View().LoadError(), "file not found");
+}
+
+// A 40-megapixel picture: an 8-bit bitmap of 7680 x 5200 with a grey ramp, 40 MB to read.
+std::vector<std::uint8_t> FortyMegapixelBitmap() {
+  constexpr int w = 7680, h = 5200;
+  constexpr std::uint32_t offset = 14 + 40 + 256 * 4;
+  std::vector<std::uint8_t> b(offset + std::size_t(w) * h);
+  auto put = [&](std::size_t at, std::uint32_t v, int bytes) {
+    for (int k = 0; k < bytes; ++k) b[at + k] = std::uint8_t(v >> (8 * k));
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put(2, std::uint32_t(b.size()), 4);
+  put(10, offset, 4);
+  put(14, 40, 4);
+  put(18, w, 4);
+  put(22, h, 4);
+  put(26, 1, 2);
+  put(28, 8, 2);
+  put(46, 256, 4);
+  for (int i = 0; i < 256; ++i) put(54 + 4 * std::size_t(i), std::uint32_t(i * 0x010101), 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) b[offset + std::size_t(y) * w + x] = std::uint8_t((x / 32 + y / 32) & 0xFF);
+  return b;
+}
+
+// The picture is read and decoded off the window's thread: the window answers within 100 ms
+// all the while, the preview shows the picture once it is read, and a selection that moves on
+// during a read gets its own picture, never the old one.
+TEST_F(ImagingTest, AFortyMegapixelPictureIsReadWhileTheWindowKeepsAnswering) {
+  AddPicture(L"huge.bmp", FortyMegapixelBitmap());
+  AddPicture(L"small.bmp", EncodePicture(FewColours(30, 20, 3), PictureFormat::Bmp, WriteRes::TrueColour));
+  const ULONGLONG start = GetTickCount64();
+  SelectOnly({IndexOf(L"huge.bmp")});
+  quarnel::testing::StallProbe probe;
+  const DWORD longest = probe.LongestWait(1000);
+  ASSERT_TRUE(PumpUntil([&] { return !View().LoadPending(); }, 60000));
+  const ULONGLONG read_ms = GetTickCount64() - start;
+  std::printf("40-megapixel picture: read and shown after %llu ms; the window's longest wait meanwhile %lu ms\n",
+              read_ms, static_cast<unsigned long>(longest));
+  EXPECT_LT(longest, 100u);
+  ASSERT_TRUE(View().HasPicture());
+  EXPECT_EQ(View().Picture().width, 7680);
+  EXPECT_EQ(View().ImageName(), Path(L"huge.bmp"));
+  UpdateWindow(View().hwnd());
+  const Rect at = View().DrawnRect();
+  EXPECT_NE(quarnel::testing::WindowPixels(View().hwnd()).At(at.left + at.width / 2, at.top + at.height / 2),
+            RGB(0, 0, 0)) << "the preview shows it";
+
+  // The selection moves on while the large picture is being read: the newest selection wins.
+  SelectOnly({IndexOf(L"a.txt")});
+  SelectOnly({IndexOf(L"huge.bmp")});
+  ASSERT_TRUE(PumpUntil([&] { return View().Reading(); }, 5000));
+  SelectOnly({IndexOf(L"small.bmp")});
+  ASSERT_TRUE(PumpUntil([&] { return !View().Reading() && !View().LoadPending(); }, 60000));
+  EXPECT_EQ(View().ImageName(), Path(L"small.bmp"));
+  EXPECT_EQ(View().Picture().width, 30);
 }
 
 TEST_F(ImagingTest, ZoomStepsStopAtEitherEndForTinyAndNarrowPictures) {

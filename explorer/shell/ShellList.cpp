@@ -471,6 +471,17 @@ void TPTShellList::WatchFolder() {
 
 void TPTShellList::StopWatching() { change_.reset(); }
 
+void TPTShellList::SetWatching(bool on) {
+  if (on == watching_) return;
+  watching_ = on;
+  if (!on) {
+    KillTimer(hwnd(), kWatchTimer);
+    return;
+  }
+  SetTimer(hwnd(), kWatchTimer, kWatchMs, nullptr);
+  CheckFolder();
+}
+
 void TPTShellList::CheckFolder() {
   if (path_.empty()) return;
   const bool changed = change_ && WaitForSingleObject(change_.get(), 0) == WAIT_OBJECT_0;

@@ -59,6 +59,11 @@ class TPTShellList : public quarnel::win::Window {
   // Opens the item as a double click does: folders are browsed, files run their default command.
   void Activate(int index);
 
+  // The folder watch looks for changes four times a second; off while the list is not seen
+  // (the web view, a minimised window). Turned on again, it catches up at once.
+  void SetWatching(bool on);
+  bool Watching() const { return watching_; }
+
   // The items changed (read, renamed) or the selection changed.
   std::function<void()> on_change;
   std::function<void()> on_selection;
@@ -168,6 +173,7 @@ class TPTShellList : public quarnel::win::Window {
   bool quiet_selection_ = false;
   bool selection_posted_ = false;
   ULONGLONG next_refresh_ = 0;
+  bool watching_ = true;
 };
 
 }  // namespace tolva::shell

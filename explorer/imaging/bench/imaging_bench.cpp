@@ -66,6 +66,7 @@ void LargePictures(HWND parent, const std::wstring& folder) {
       const auto start = Clock::now();
       view.ShowFile(path);
       view.LoadNow();
+      quarnel::testing::PumpUntil([&] { return !view.LoadPending(); }, 60000);
       UpdateWindow(view.hwnd());
       preview = std::min(preview, Ms(start));
     }
