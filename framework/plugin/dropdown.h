@@ -14,6 +14,7 @@ namespace quarnel::plugin {
 template <class T>
 HWND StartDropDown(WindowRef<T>& form, HWND parent, const std::function<void()>& on_failure = nullptr) {
   try {
+    win::AllowModals();  // a close before this start refused the module's boxes
     if (!form.get()) form.GetOrCreate().SetParentWindow(parent);
     form.get()->Show();
     return form.get()->hwnd();

@@ -12,6 +12,7 @@ constexpr quarnel::plugin::Names kNames{nullptr, nullptr};
 
 QUARNEL_EXPORT(HWND) StartModuleEx(HWND parent) {
   try {
+    quarnel::win::AllowModals();  // a close before this start refused the module's boxes
     if (!Form1.get()) Form1.GetOrCreate().SetParentWindow(parent);
     Form1.get()->Show();
     return Form1.get()->hwnd();

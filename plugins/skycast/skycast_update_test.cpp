@@ -516,8 +516,9 @@ TEST_F(SkycastOpenMeteo, AddressesSetInTheSettingsWindowAreUsedByTheNextUpdate) 
   }
   EXPECT_TRUE(Requests().empty());
 
-  SetWindowTextW(GetDlgItem(settings, kForecastEdit), std::wstring(Base().begin(), Base().end()).c_str());
-  SetWindowTextW(GetDlgItem(settings, kPlaceSearchEdit), std::wstring(Base().begin(), Base().end()).c_str());
+  const std::string base = Base();  // one string: begin and end of two copies make no range
+  SetWindowTextW(GetDlgItem(settings, kForecastEdit), std::wstring(base.begin(), base.end()).c_str());
+  SetWindowTextW(GetDlgItem(settings, kPlaceSearchEdit), std::wstring(base.begin(), base.end()).c_str());
   Ok(settings);
   EXPECT_FALSE(IsWindowVisible(settings));
   EXPECT_EQ(RawSetting(kModule, "ForecastURL"), Base());
