@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "win/worker.h"
+
 namespace quarnel::net {
 namespace {
 
@@ -338,15 +340,16 @@ bool FtpConnection::PutFile(const std::wstring& local, const std::wstring& remot
   return ok;
 }
 
+HINTERNET FtpConnection::TakeSession() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  HINTERNET session = session_;
+  session_ = connection_ = nullptr;
+  return session;
+}
+
+// Closing the session closes its connection and files with it.
 void FtpConnection::CloseSession() {
-  HINTERNET session;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    session = session_;
-    session_ = connection_ = nullptr;
-  }
-  // Closing the session closes its connection and files with it.
-  if (session) InternetCloseHandle(session);
+  if (HINTERNET session = TakeSession()) InternetCloseHandle(session);
 }
 
 void FtpConnection::Disconnect() {
@@ -356,7 +359,12 @@ void FtpConnection::Disconnect() {
 
 void FtpConnection::Abort() {
   aborted_ = true;
-  CloseSession();
+  HINTERNET session = TakeSession();
+  if (!session) return;
+  // Closing a session whose file is in the middle of its own close (waiting for the server's
+  // verdict) can wait inside the platform for seconds, and the caller is often a window's
+  // thread that is tearing down: the close runs on a thread of its own.
+  if (!win::RunDetached([session] { InternetCloseHandle(session); })) InternetCloseHandle(session);
 }
 
 }  // namespace quarnel::net

@@ -107,6 +107,7 @@ class FtpConnection {
   void NoteReply();
   void NoteStatus(const std::string& text);
   HINTERNET ConnectionHandle() const;
+  HINTERNET TakeSession();
   void CloseSession();
 
   std::wstring agent_;

@@ -109,6 +109,25 @@ HMODULE ReferenceThisModule() {
   return self;
 }
 
+struct DetachedStart {
+  std::function<void()> work;
+  HMODULE module;
+};
+
+DWORD WINAPI DetachedThread(LPVOID param) {
+  HMODULE module;
+  {
+    std::unique_ptr<DetachedStart> start(static_cast<DetachedStart*>(param));
+    module = start->module;
+    try {
+      start->work();
+    } catch (...) {
+      // Nobody waits for this call, so nobody can be told it failed.
+    }
+  }
+  FreeLibraryAndExitThread(module, 0);
+}
+
 }  // namespace
 
 Worker::Worker() : state_(std::make_shared<detail::WorkerState>()) {
@@ -372,6 +391,22 @@ void JobThread::Start(std::function<std::function<void()>()> job) {
     start.release();
   }
   SetEvent(state_->wake.get());
+}
+
+bool RunDetached(std::function<void()> work) {
+  auto start = std::make_unique<DetachedStart>(DetachedStart{std::move(work), nullptr});
+  try {
+    start->module = ReferenceThisModule();
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+  KernelHandle thread(CreateThread(nullptr, 0, &DetachedThread, start.get(), 0, nullptr));
+  if (!thread) {
+    FreeLibrary(start->module);
+    return false;
+  }
+  start.release();
+  return true;
 }
 
 bool JobThread::Busy() const {

@@ -129,6 +129,12 @@ class JobThread {
   std::unique_ptr<Window> sink_;
 };
 
+// Runs `work()` on a thread of its own and returns at once, for a call that may block on the
+// outside world but whose end nobody waits for (closing a connection). The thread holds a
+// reference on this library like a Worker's. Answers false when no thread could be started,
+// in which case `work` has not run.
+bool RunDetached(std::function<void()> work);
+
 // Handed to a call run by RunPumping; Touch() tells the watchdog that the call is progressing.
 class Progress {
  public:

@@ -28,6 +28,11 @@ __declspec(dllexport) void ProbeStart(int id, HANDLE release, BOOL honour_cancel
       [](int result) { g_applied.push_back(result); });
 }
 
+// Starts a call nobody waits for, which ends once `release` is set; answers whether it started.
+__declspec(dllexport) BOOL ProbeDetached(HANDLE release) {
+  return quarnel::win::RunDetached([release] { WaitForSingleObject(release, INFINITE); });
+}
+
 __declspec(dllexport) void ProbeCancel() {
   if (g_worker) g_worker->Cancel();
 }

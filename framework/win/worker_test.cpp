@@ -107,6 +107,21 @@ TEST_F(WorkerProbe, CloseWaitsForWorkThatHonoursTheCancelThenTheLibraryUnloadsAt
   EXPECT_TRUE(Unload());
 }
 
+TEST_F(WorkerProbe, ADetachedCallReturnsAtOnceAndKeepsItsLibraryUntilItEnds) {
+  Event release;
+  const auto detached = win::GetProc<BOOL (*)(HANDLE)>(module_, "ProbeDetached");
+  const ULONGLONG start = GetTickCount64();
+  ASSERT_TRUE(detached(release.h));
+  EXPECT_LT(GetTickCount64() - start, 1000u);
+  Close(0);
+  FreeLibrary(module_);
+  module_ = nullptr;
+  PumpFor(50);
+  EXPECT_NE(GetModuleHandleA("worker_probe.dll"), nullptr) << "unloaded under a detached call";
+  release.Set();
+  EXPECT_TRUE(PumpUntil([] { return GetModuleHandleA("worker_probe.dll") == nullptr; }, 5000));
+}
+
 // A window of this thread that counts what reaches it while RunPumping waits.
 struct Counter {
   static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
