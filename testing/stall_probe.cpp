@@ -65,10 +65,4 @@ DWORD StallProbe::LongestWait(int ms) {
   return probe.longest;
 }
 
-DWORD StallProbe::LongestWaitInEach(int windows, int ms) {
-  DWORD least = MAXDWORD;
-  for (int i = 0; i < windows; ++i) least = std::min(least, LongestWait(ms));
-  return least;
-}
-
 }  // namespace quarnel::testing

@@ -15,10 +15,6 @@ class StallProbe {
   // Runs this thread's message loop for `ms` while another thread posts a probe every 20 ms;
   // answers the longest time a probe waited before it was handled, in milliseconds.
   DWORD LongestWait(int ms);
-  // LongestWait over `windows` windows of `ms` each, one after the other; answers the smallest.
-  // A loop that waits on something outside for the whole stretch is held up in every window; a
-  // hiccup of a loaded machine seldom hits them all.
-  DWORD LongestWaitInEach(int windows, int ms);
 
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -143,21 +143,22 @@ std::vector<std::uint8_t> FortyMegapixelBitmap() {
   return b;
 }
 
-// The picture is read and decoded off the window's thread: the window answers within 100 ms
-// all the while, the preview shows the picture once it is read, and a selection that moves on
+// The picture is read and decoded off the window's thread: the window answers within the stall
+// budget all the while, the preview shows the picture once it is read, and a selection that moves on
 // during a read gets its own picture, never the old one.
 TEST_F(ImagingTest, AFortyMegapixelPictureIsReadWhileTheWindowKeepsAnswering) {
   AddPicture(L"huge.bmp", FortyMegapixelBitmap());
   AddPicture(L"small.bmp", EncodePicture(FewColours(30, 20, 3), PictureFormat::Bmp, WriteRes::TrueColour));
+  quarnel::testing::StallProbe probe;
+  const DWORD calm = probe.LongestWait(500);
   const ULONGLONG start = GetTickCount64();
   SelectOnly({IndexOf(L"huge.bmp")});
-  quarnel::testing::StallProbe probe;
   const DWORD longest = probe.LongestWait(1000);
   ASSERT_TRUE(PumpUntil([&] { return !View().LoadPending(); }, 60000));
   const ULONGLONG read_ms = GetTickCount64() - start;
   std::printf("40-megapixel picture: read and shown after %llu ms; the window's longest wait meanwhile %lu ms\n",
               read_ms, static_cast<unsigned long>(longest));
-  EXPECT_LT(longest, 100u);
+  EXPECT_LE(longest, quarnel::testing::StallBudget(calm));
   ASSERT_TRUE(View().HasPicture());
   EXPECT_EQ(View().Picture().width, 7680);
   EXPECT_EQ(View().ImageName(), Path(L"huge.bmp"));

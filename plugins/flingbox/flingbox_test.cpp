@@ -502,11 +502,12 @@ TEST_P(FlingDrop, SilentServerLeavesTheBarFreeAndCloseModuleCancels) {
   ASSERT_TRUE(server.started()) << server.Log();
   Start(&server);
   Answerer answerer;
+  quarnel::testing::StallProbe probe;
+  const DWORD calm = probe.LongestWait(500);
   Drop({Local("a.bin", "a")});
   Drop({Local("b.bin", "b")});
-  quarnel::testing::StallProbe probe;
-  const DWORD gap = probe.LongestWaitInEach(2, 1000);
-  EXPECT_LE(gap, 100u);
+  const DWORD gap = probe.LongestWait(2000);
+  EXPECT_LE(gap, quarnel::testing::StallBudget(calm));
   std::printf("longest gap while the server stays silent: %lu ms\n", gap);
   const ULONGLONG start = GetTickCount64();
   lib_.CloseModule();

@@ -706,7 +706,7 @@ bool LoupexLoaded() { return LibraryLoaded(L"loupex.dll"); }
 
 // The bar's thread never waits on the outside world: not on a look-up that takes its time, not
 // on a server that holds its answer after a transfer. A probe posted to the thread every 20 ms
-// is handled within 100 ms all along.
+// is handled within the stall budget all along.
 TEST_F(LoupexUpload, StalledLookUpAndStuckServerLeaveTheBarFree) {
   FtpServer server({"hold226"});
   ASSERT_TRUE(server.started()) << server.Log();
@@ -716,22 +716,23 @@ TEST_F(LoupexUpload, StalledLookUpAndStuckServerLeaveTheBarFree) {
   const std::size_t size = Bytes(L"temp.jpg").size();
   DialogAnswerer answerer({Expect("Screenshot filename", kInputBoxClass).Edit(100, "held").Press(IDOK)});
   StallProbe probe;
+  const DWORD calm = probe.LongestWait(500);
   DWORD during_lookup = 0;
   {
     ResolverDelay delay("3000");
     Press(6);  // returns once the name is given: the look-up has started
     EXPECT_TRUE(answerer.WaitAll());
-    during_lookup = probe.LongestWaitInEach(2, 1000);
+    during_lookup = probe.LongestWait(2000);
     EXPECT_FALSE(HasLine("resolved")) << "the look-up ended before the probe did";
   }
   ASSERT_TRUE(PumpUntil([&] { return ReadFile(server / "held.jpg.part").size() == size; }, 20000)) << ConsoleLog();
-  const DWORD during_hold = probe.LongestWaitInEach(2, 1000);
+  const DWORD during_hold = probe.LongestWait(2000);
   EXPECT_FALSE(HasLine("File uploaded...")) << "the server answered before the probe ended";
   server.Release();
   ASSERT_TRUE(PumpUntil([] { return HasLine("URL copied"); }, 20000)) << ConsoleLog();
   EXPECT_EQ(upload::ServerFile(server, "held.jpg"), Bytes(L"temp.jpg"));
-  EXPECT_LE(during_lookup, 100u);
-  EXPECT_LE(during_hold, 100u);
+  EXPECT_LE(during_lookup, StallBudget(calm));
+  EXPECT_LE(during_hold, StallBudget(calm));
   std::printf("longest gap: stalled look-up %lu ms, server holding its verdict %lu ms\n", during_lookup, during_hold);
 }
 

@@ -591,12 +591,13 @@ TEST(NetsweepClose, AStuckSendHoldsNeitherTheBarNorCloseModule) {
     HWND send = Panel(msend, "Send");
     SetWindowTextW(GetDlgItem(msend, 201), L"ALPHA");
     SetWindowTextW(GetDlgItem(msend, 202), L"hello");
+    StallProbe probe;
+    const DWORD calm = probe.LongestWait(500);
     PostMessageW(send, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
     PostMessageW(send, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
     ASSERT_TRUE(PumpUntil([&] { return fake.BlockedNow() == 1; }));
-    StallProbe probe;
     const DWORD longest = probe.LongestWait(1000);
-    EXPECT_LE(longest, 100u) << "the bar's longest wait while the messenger hangs";
+    EXPECT_LE(longest, StallBudget(calm)) << "the bar's longest wait while the messenger hangs";
     std::printf("[ figure ] longest gap while a send hangs: %lu ms\n", longest);
     EXPECT_EQ(TextOf(send), "Sending...");
     Click(send);  // pressed again meanwhile: no second send

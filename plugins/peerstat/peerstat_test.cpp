@@ -484,12 +484,13 @@ TEST(PeerstatStall, AShareThatStopsAnsweringHoldsNeitherTheBarNorCloseModule) {
   {
     PluginLibrary lib("peerstat.dll");
     dll = lib.module();
+    StallProbe probe;
+    const DWORD calm = probe.LongestWait(500);
     HWND main = lib.StartModuleEx(slot.hwnd());
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return share.Readers() == 1; }, 3000)) << "the first tick reads";
-    StallProbe probe;
     const DWORD longest = probe.LongestWait(1500);  // three more ticks
-    EXPECT_LE(longest, 100u) << "the bar's longest wait while the share hangs";
+    EXPECT_LE(longest, StallBudget(calm)) << "the bar's longest wait while the share hangs";
     std::printf("[ figure ] longest gap while the share hangs: %lu ms\n", longest);
     EXPECT_EQ(share.Readers(), 1) << "one read at most in flight";
     EXPECT_EQ(TextOf(main).find("KB/s"), std::string::npos) << "nothing read, nothing shown";

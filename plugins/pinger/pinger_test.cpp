@@ -657,11 +657,12 @@ TEST_F(Pinger, AStalledResolverHoldsNeitherTheBarNorCloseModule) {
   FakeSlot slot;
   lib->StartModuleEx(slot.hwnd());
   OpenTable();
+  StallProbe probe;
+  const DWORD calm = probe.LongestWait(500);
   ResolverStall stall;
   PostMessageA(GetDlgItem(table, ids::kPing), BM_CLICK, 0, 0);
-  StallProbe probe;
   const DWORD longest = probe.LongestWait(1000);
-  EXPECT_LE(longest, 100u) << "the bar's longest wait while the resolver hangs";
+  EXPECT_LE(longest, StallBudget(calm)) << "the bar's longest wait while the resolver hangs";
   std::printf("[ figure ] longest gap while the resolver hangs: %lu ms\n", longest);
   EXPECT_TRUE(PingRunning());
   EXPECT_EQ(Echoes(), "") << "the run waits for the name before its echo";
