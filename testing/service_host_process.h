@@ -5,7 +5,8 @@
 
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "testing/child_process.h"
 
 namespace quarnel::testing {
 
@@ -18,8 +19,8 @@ class ServiceHostProcess {
   ServiceHostProcess(const ServiceHostProcess&) = delete;
   ServiceHostProcess& operator=(const ServiceHostProcess&) = delete;
 
-  bool started() const { return process_ != nullptr; }
-  DWORD pid() const { return pid_; }
+  bool started() const { return process_.started(); }
+  DWORD pid() const { return process_.pid(); }
   // Pumps messages until the host's window is up (Start returned success) or the host ended.
   bool WaitUntilServing(int timeout_ms = 10000);
   HWND window() const;
@@ -29,15 +30,7 @@ class ServiceHostProcess {
   std::optional<DWORD> WaitForExit(int timeout_ms = 10000);
 
  private:
-  HANDLE process_ = nullptr;
-  DWORD pid_ = 0;
+  ChildProcess process_;
 };
-
-// The visible and hidden top-level windows of a process.
-std::vector<HWND> TopLevelWindowsOf(DWORD pid);
-// The first top-level window of `pid` with this caption, or null.
-HWND FindWindowOf(DWORD pid, const std::string& caption);
-// The texts of a dialog's static controls joined by newlines (a message box's message).
-std::string StaticTexts(HWND dialog);
 
 }  // namespace quarnel::testing

@@ -9,56 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "testing/child_process.h"
 #include "testing/debug_log.h"
-#include "testing/paths.h"
 #include "testing/pump.h"
-#include "testing/service_host_process.h"
 
 namespace {
 
-using quarnel::testing::BinPath;
 using quarnel::testing::PumpUntil;
-
-class Program {
- public:
-  explicit Program(const std::string& exe) {
-    std::string command = "\"" + BinPath(exe) + "\"";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        quarnel::testing::BinDir().c_str(), &si, &pi))
-      return;
-    CloseHandle(pi.hThread);
-    process_ = pi.hProcess;
-    pid_ = pi.dwProcessId;
-  }
-  ~Program() {
-    if (!process_) return;
-    if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) TerminateProcess(process_, 99);
-    CloseHandle(process_);
-  }
-  bool started() const { return process_ != nullptr; }
-  // Its visible top-level window of this class, or null.
-  HWND Shown(const char* window_class) const {
-    for (HWND w : quarnel::testing::TopLevelWindowsOf(pid_)) {
-      char name[64] = "";
-      GetClassNameA(w, name, sizeof name);
-      if (lstrcmpA(name, window_class) == 0 && IsWindowVisible(w)) return w;
-    }
-    return nullptr;
-  }
-  std::optional<DWORD> WaitForExit() const {
-    if (!PumpUntil([&] { return WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; }, 20000)) return std::nullopt;
-    DWORD code = 0;
-    GetExitCodeProcess(process_, &code);
-    return code;
-  }
-
- private:
-  HANDLE process_ = nullptr;
-  DWORD pid_ = 0;
-};
 
 std::string Caption(HWND w) {
   char text[128] = "";
@@ -68,12 +25,12 @@ std::string Caption(HWND w) {
 
 TEST(ShippedPrograms, TolvaAndByeboxShowTheirWindowsAndEndWithCodeZeroWhenClosed) {
   quarnel::testing::DebugLog log;
-  Program tolva("Tolva.exe"), byebox("byebox.exe");
+  quarnel::testing::ChildProcess tolva("Tolva.exe"), byebox("byebox.exe");
   ASSERT_TRUE(tolva.started() && byebox.started());
   HWND explorer = nullptr, dialog = nullptr;
   EXPECT_TRUE(PumpUntil([&] {
-    if (!explorer) explorer = tolva.Shown("TfmMain");
-    if (!dialog) dialog = byebox.Shown("Quarnel_ShutDown");
+    if (!explorer) explorer = tolva.WindowOfClass("TfmMain", true);
+    if (!dialog) dialog = byebox.WindowOfClass("Quarnel_ShutDown", true);
     return explorer && dialog;
   }, 30000)) << "Tolva's window " << explorer << ", byebox's dialog " << dialog;
 

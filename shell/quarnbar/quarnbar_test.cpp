@@ -19,6 +19,7 @@
 #include "pe_exports.h"
 #include "plugin_list.h"
 #include "scheme_editor.h"
+#include "testing/child_process.h"
 #include "testing/debug_log.h"
 #include "testing/handles.h"
 #include "testing/keyboard.h"
@@ -31,6 +32,7 @@ namespace {
 
 using namespace quarnel::bar;
 using quarnel::testing::BinPath;
+using quarnel::testing::ChildProcess;
 using quarnel::testing::DebugLog;
 using quarnel::testing::PumpUntil;
 using quarnel::testing::ReadFile;
@@ -83,35 +85,13 @@ class ProbeEnvironment {
 // quarnbar.exe started with a list file; ended by the destructor if the test did not.
 class BarProcess {
  public:
-  explicit BarProcess(const std::string& list_file) {
-    std::string command = BinPath("quarnbar.exe");
-    command = '"' + command;  // one piece at a time keeps GCC 12's -Wrestrict quiet
-    command += "\" /list \"" + list_file + "\"";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return;
-    CloseHandle(pi.hThread);
-    process_ = pi.hProcess;
-    pid_ = pi.dwProcessId;
-  }
+  explicit BarProcess(const std::string& list_file) : process_("quarnbar.exe", "/list \"" + list_file + "\"") {}
   ~BarProcess() {
-    if (!process_) return;
-    if (Running() && !Quit()) TerminateProcess(process_, 99);
-    CloseHandle(process_);
+    if (Running()) Quit();  // the process ends it by its handle if it did not quit
   }
-  bool Running() const { return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+  bool Running() const { return process_.Running(); }
 
-  HWND window() const {
-    HWND found = nullptr;
-    for (HWND w = FindWindowExA(nullptr, nullptr, kBarClass, nullptr); w && !found;
-         w = FindWindowExA(nullptr, w, kBarClass, nullptr)) {
-      DWORD owner = 0;
-      GetWindowThreadProcessId(w, &owner);
-      if (owner == pid_) found = w;
-    }
-    return found;
-  }
+  HWND window() const { return process_.WindowOfClass(kBarClass); }
   std::vector<HWND> Slots() const {
     std::vector<HWND> slots;
     if (HWND bar = window())
@@ -129,15 +109,11 @@ class BarProcess {
   }
   std::optional<DWORD> Quit() {
     if (HWND w = window()) PostMessageA(w, WM_CLOSE, 0, 0);
-    if (!PumpUntil([&] { return !Running(); }, 10000)) return std::nullopt;
-    DWORD code = 0;
-    GetExitCodeProcess(process_, &code);
-    return code;
+    return process_.WaitForExit(10000);
   }
 
  private:
-  HANDLE process_ = nullptr;
-  DWORD pid_ = 0;
+  ChildProcess process_;
 };
 
 // A folder with copies of the steerable probe under other names, and the list naming them.
