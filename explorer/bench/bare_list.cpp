@@ -3,6 +3,8 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include "shell/ShellList.h"
+
 namespace tolva::bench {
 namespace {
 constexpr wchar_t kClass[] = L"TolvaBareListFrame";
@@ -45,25 +47,8 @@ BareList::BareList(int width, int height) {
                           WS_CHILD | WS_VISIBLE | LVS_OWNERDATA | LVS_ICON | LVS_AUTOARRANGE | LVS_SHAREIMAGELISTS |
                               LVS_SHOWSELALWAYS,
                           0, 0, width, height, frame_, nullptr, wc.hInstance, nullptr);
-  SHFILEINFOW fi{};
-  ListView_SetImageList(list_, reinterpret_cast<HIMAGELIST>(SHGetFileInfoW(L"C:\\", 0, &fi, sizeof(fi),
-                                                                           SHGFI_SYSICONINDEX | SHGFI_LARGEICON)),
-                        LVSIL_NORMAL);
-  ListView_SetImageList(list_, reinterpret_cast<HIMAGELIST>(SHGetFileInfoW(L"C:\\", 0, &fi, sizeof(fi),
-                                                                           SHGFI_SYSICONINDEX | SHGFI_SMALLICON)),
-                        LVSIL_SMALL);
-  const struct { const wchar_t* title; int width; int format; } columns[] = {
-      {L"Name", 200, LVCFMT_LEFT}, {L"Size", 80, LVCFMT_RIGHT}, {L"Type", 130, LVCFMT_LEFT},
-      {L"Modified", 130, LVCFMT_LEFT}};
-  for (int i = 0; i < 4; ++i) {
-    LVCOLUMNW col{};
-    col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
-    col.pszText = const_cast<wchar_t*>(columns[i].title);
-    col.cx = columns[i].width;
-    col.fmt = columns[i].format;
-    col.iSubItem = i;
-    ListView_InsertColumn(list_, i, &col);
-  }
+  // The same image lists and columns as the explorer's file list: only what is shown differs.
+  tolva::shell::SetUpFileList(list_);
   ShowWindow(frame_, SW_SHOWNORMAL);
   UpdateWindow(frame_);
 }

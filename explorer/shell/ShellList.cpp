@@ -35,14 +35,9 @@ bool InDirs(const std::wstring& path, const std::vector<std::wstring>& dirs) {
 }
 }  // namespace
 
-TPTShellList::TPTShellList(HWND parent, UINT id, TShellNavigation& nav) : nav_(nav) {
-  Attach(CreateWindowExW(0, WC_LISTVIEWW, L"",
-                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_OWNERDATA | LVS_ICON | LVS_AUTOARRANGE |
-                             LVS_EDITLABELS | LVS_SHAREIMAGELISTS | LVS_SHOWSELALWAYS,
-                         0, 0, 10, 10, parent, reinterpret_cast<HMENU>(UINT_PTR(id)), GetModuleHandleW(nullptr),
-                         nullptr));
-  ListView_SetImageList(hwnd(), SystemImageList(false), LVSIL_NORMAL);
-  ListView_SetImageList(hwnd(), SystemImageList(true), LVSIL_SMALL);
+void SetUpFileList(HWND list) {
+  ListView_SetImageList(list, SystemImageList(false), LVSIL_NORMAL);
+  ListView_SetImageList(list, SystemImageList(true), LVSIL_SMALL);
   const struct { const wchar_t* title; int width; int format; } columns[] = {
       {L"Name", 200, LVCFMT_LEFT}, {L"Size", 80, LVCFMT_RIGHT},
       {L"Type", 130, LVCFMT_LEFT}, {L"Modified", 130, LVCFMT_LEFT}};
@@ -53,8 +48,17 @@ TPTShellList::TPTShellList(HWND parent, UINT id, TShellNavigation& nav) : nav_(n
     col.cx = columns[i].width;
     col.fmt = columns[i].format;
     col.iSubItem = i;
-    ListView_InsertColumn(hwnd(), i, &col);
+    ListView_InsertColumn(list, i, &col);
   }
+}
+
+TPTShellList::TPTShellList(HWND parent, UINT id, TShellNavigation& nav) : nav_(nav) {
+  Attach(CreateWindowExW(0, WC_LISTVIEWW, L"",
+                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_OWNERDATA | LVS_ICON | LVS_AUTOARRANGE |
+                             LVS_EDITLABELS | LVS_SHAREIMAGELISTS | LVS_SHOWSELALWAYS,
+                         0, 0, 10, 10, parent, reinterpret_cast<HMENU>(UINT_PTR(id)), GetModuleHandleW(nullptr),
+                         nullptr));
+  SetUpFileList(hwnd());
   SetTimer(hwnd(), kWatchTimer, kWatchMs, nullptr);
 }
 

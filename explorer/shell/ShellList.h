@@ -15,6 +15,9 @@
 
 namespace tolva::shell {
 
+// Gives a list view the system's image lists and the file list's four columns.
+void SetUpFileList(HWND list);
+
 class TPTShellList : public quarnel::win::Window {
  public:
   TPTShellList(HWND parent, UINT id, TShellNavigation& nav);
