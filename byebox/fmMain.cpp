@@ -87,19 +87,8 @@ TfmMain::TfmMain(HWND application, SessionCalls& calls)
   pbOk = AddChild(WC_BUTTONA, "OK", WS_TABSTOP | BS_PUSHBUTTON, 136, 112, 75, 25, kOkId);
   pbCancel = AddChild(WC_BUTTONA, "Cancel", WS_TABSTOP | BS_PUSHBUTTON, 216, 112, 75, 25, IDCANCEL);
 
-  hint_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(), nullptr, GetModuleHandleA(nullptr),
-                          nullptr);
-  if (hint_) {
-    TOOLINFOA tool{};
-    tool.cbSize = TTTOOLINFOA_V2_SIZE;
-    tool.uFlags = TTF_SUBCLASS;
-    tool.hwnd = hwnd();
-    tool.uId = 1;
-    tool.rect = imgLock.bounds;
-    tool.lpszText = const_cast<char*>("Lock the workstation");
-    SendMessageA(hint_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-  }
+  hints_.Attach(hwnd());
+  hints_.Add(kLockHint, "Lock the workstation", imgLock.bounds);
 
   SelectAction(kDefaultAction);
   MarkAsShellWindow(application);

@@ -5,6 +5,7 @@
 #include "pictures.h"
 #include "session_calls.h"
 #include "win/form.h"
+#include "win/hints.h"
 
 namespace byebox {
 
@@ -55,7 +56,8 @@ class TfmMain : public quarnel::win::Form {
 
   SessionCalls& calls_;
   quarnel::win::Font font_;
-  HWND hint_ = nullptr;
+  static constexpr UINT kLockHint = 1;
+  quarnel::win::Hints hints_;
   bool closed_ = false;
 };
 

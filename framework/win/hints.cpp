@@ -40,6 +40,25 @@ void Hints::Add(UINT id, const std::string& text, const RECT& area) {
   SendMessageW(tip_, TTM_ADDTOOLW, 0, LPARAM(&tool));
 }
 
+void Hints::AddAsked(UINT id, const RECT& area) {
+  if (!tip_) return;
+  TOOLINFOW tool = Tool(owner_, id);
+  tool.rect = area;
+  tool.lpszText = LPSTR_TEXTCALLBACKW;
+  SendMessageW(tip_, TTM_ADDTOOLW, 0, LPARAM(&tool));
+}
+
+void Hints::SetText(UINT id, const std::wstring& text) {
+  if (!tip_) return;
+  TOOLINFOW tool = Tool(owner_, id);
+  tool.lpszText = const_cast<wchar_t*>(text.c_str());
+  SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, LPARAM(&tool));
+}
+
+void Hints::SetMaxWidth(int pixels) {
+  if (tip_) SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, pixels);
+}
+
 void Hints::Place(UINT id, const RECT& area) {
   if (!tip_) return;
   TOOLINFOW tool = Tool(owner_, id);

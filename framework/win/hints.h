@@ -18,7 +18,13 @@ class Hints {
   // Creates the tooltip control for `owner`; without it, the other calls do nothing.
   void Attach(HWND owner);
   void Add(UINT id, const std::string& text, const RECT& area = RECT{});
+  // A tool whose text the owner gives each time it shows (TTN_GETDISPINFOW or ...A from hwnd()),
+  // for a text that changes far more often than it is read.
+  void AddAsked(UINT id, const RECT& area);
+  void SetText(UINT id, const std::wstring& text);
   void Place(UINT id, const RECT& area);
+  // Hints of more than one line break at their line ends within this width.
+  void SetMaxWidth(int pixels);
   HWND hwnd() const { return tip_; }
 
  private:

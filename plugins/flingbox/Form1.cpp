@@ -74,24 +74,14 @@ TForm1::TForm1() {
   PopupMenu1.Add("Settings", [this] { EditSettings(); });
   anim_timer_ = AddTimer([this] { anbmpTimer(); });
 
-  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, hwnd(),
-                             nullptr, ThisModule(), nullptr);
-  TOOLINFOW tool{};
-  tool.cbSize = sizeof tool;
-  tool.uFlags = TTF_SUBCLASS;
-  tool.hwnd = hwnd();
-  tool.uId = 1;
-  tool.rect = anbmp.bounds;
-  tool.lpszText = const_cast<wchar_t*>(L"");
-  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, LPARAM(&tool));
+  hints_.Attach(hwnd());
+  hints_.Add(kAnimationHint, "", anbmp.bounds);
 
   ApplyDropColors();
   settings_ = ReadSettings();
 }
 
-TForm1::~TForm1() {
-  if (tooltip_) DestroyWindow(tooltip_);
-}
+TForm1::~TForm1() = default;
 
 void TForm1::ApplyDropColors() {
   LoadColorScheme(&scheme_);
@@ -202,14 +192,7 @@ void TForm1::StopAnimation() {
 
 void TForm1::anbmpTimer() { anbmp.SetFrame((anbmp.Frame() + 1) % TAnimatedBitmap::kFrames); }
 
-void TForm1::UpdateHint() {
-  TOOLINFOW tool{};
-  tool.cbSize = sizeof tool;
-  tool.hwnd = hwnd();
-  tool.uId = 1;
-  tool.lpszText = const_cast<wchar_t*>(anbmp.Hint.c_str());
-  SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, LPARAM(&tool));
-}
+void TForm1::UpdateHint() { hints_.SetText(kAnimationHint, anbmp.Hint); }
 
 void TForm1::Close() {
   closing_ = true;

@@ -18,6 +18,7 @@
 #include "plugin/quarnapi.h"
 #include "skin/gauge.h"
 #include "win/form.h"
+#include "win/hints.h"
 #include "win/menu.h"
 #include "win/worker.h"
 
@@ -91,7 +92,8 @@ class TForm1 : public quarnel::win::Form {
   std::deque<std::vector<std::wstring>> queue_;
   std::shared_ptr<Live> live_ = std::make_shared<Live>();
   std::shared_ptr<quarnel::net::FtpConnection> current_;
-  HWND tooltip_ = nullptr;
+  static constexpr UINT kAnimationHint = 1;
+  quarnel::win::Hints hints_;
   quarnel::win::Worker worker_;
 };
 

@@ -10,6 +10,7 @@
 #include "win/handles.h"
 #include "win/input_box.h"
 #include "win/modal.h"
+#include "win/text.h"
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
@@ -133,35 +134,25 @@ TMainWnd::TMainWnd()
   SetPopupMenu(&PopupMenu1);
   ReduceClick(GaugeReduce::None);
 
-  tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0,
-                             0, 0, hwnd(), nullptr, HINSTANCE(&__ImageBase), nullptr);
-  if (tooltip_) {
-    SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, 400);  // the speed hints have two lines
-    AddHint(kServerHint, servlabel.bounds);
-    AddHint(kLightHint, Shape1.bounds);
-    AddHint(kUpHint, upgauge.bounds);
-    AddHint(kDownHint, downgauge.bounds);
-  }
+  hints_.Attach(hwnd());
+  hints_.SetMaxWidth(400);  // the speed hints have two lines
+  for (const auto& [id, area] : {std::pair{kServerHint, servlabel.bounds}, std::pair{kLightHint, Shape1.bounds},
+                                 std::pair{kUpHint, upgauge.bounds}, std::pair{kDownHint, downgauge.bounds}})
+    hints_.AddAsked(id, area);  // asked for when shown: the figures change every tick, a hint is seldom read
 }
 
-TMainWnd::~TMainWnd() {
-  if (tooltip_) DestroyWindow(tooltip_);
-}
-
-void TMainWnd::AddHint(UINT id, const RECT& r) {
-  TOOLINFOA tool{};
-  tool.cbSize = sizeof tool;
-  tool.uFlags = TTF_SUBCLASS;
-  tool.hwnd = hwnd();
-  tool.uId = id;
-  tool.rect = r;
-  // Asked for when a hint shows: the figures change every tick, the hint is seldom read.
-  tool.lpszText = LPSTR_TEXTCALLBACKA;
-  SendMessageA(tooltip_, TTM_ADDTOOLA, 0, LPARAM(&tool));
-}
+TMainWnd::~TMainWnd() = default;
 
 void TMainWnd::SetHint(UINT id, const std::string& text) {
-  if (id >= 1 && id <= 4) hints_[id - 1] = text;
+  if (id >= 1 && id <= 4) hint_texts_[id - 1] = text;
+}
+
+const std::string& TMainWnd::HintText(UINT id) {
+  static const std::string none;
+  const RunTotals& t = stats_.Totals();
+  if (id == kUpHint) SetHint(id, RunAccumulators::Hint(t.up_kb, t.seconds_up));
+  if (id == kDownHint) SetHint(id, RunAccumulators::Hint(t.down_kb, t.seconds_down));
+  return id >= 1 && id <= 4 ? hint_texts_[id - 1] : none;
 }
 
 void TMainWnd::FormShow() {
@@ -441,13 +432,14 @@ void TMainWnd::AboutClick() {
 LRESULT TMainWnd::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_NOTIFY: {
-      auto* info = reinterpret_cast<NMTTDISPINFOA*>(lp);
-      if (info->hdr.hwndFrom == tooltip_ && info->hdr.code == TTN_GETDISPINFOA) {
-        const UINT id = UINT(info->hdr.idFrom);
-        const RunTotals& t = stats_.Totals();
-        if (id == kUpHint) SetHint(id, RunAccumulators::Hint(t.up_kb, t.seconds_up));
-        if (id == kDownHint) SetHint(id, RunAccumulators::Hint(t.down_kb, t.seconds_down));
-        info->lpszText = id >= 1 && id <= 4 ? const_cast<char*>(hints_[id - 1].c_str()) : const_cast<char*>("");
+      const auto* hdr = reinterpret_cast<const NMHDR*>(lp);
+      if (hdr->hwndFrom == hints_.hwnd() && hdr->code == TTN_GETDISPINFOW) {
+        shown_hint_ = quarnel::win::Widen(HintText(UINT(hdr->idFrom)));
+        reinterpret_cast<NMTTDISPINFOW*>(lp)->lpszText = shown_hint_.data();
+        return 0;
+      }
+      if (hdr->hwndFrom == hints_.hwnd() && hdr->code == TTN_GETDISPINFOA) {
+        reinterpret_cast<NMTTDISPINFOA*>(lp)->lpszText = const_cast<char*>(HintText(UINT(hdr->idFrom)).c_str());
         return 0;
       }
       break;

@@ -11,6 +11,7 @@
 #include "signature.h"
 #include "skin/gauge.h"
 #include "win/form.h"
+#include "win/hints.h"
 #include "win/menu.h"
 #include "win/worker.h"
 
@@ -70,8 +71,9 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   // The timer is wanted (`running_`) and ticks only while the window is shown.
   void SetRunning(bool on);
   void ApplyTimer();
-  void AddHint(UINT id, const RECT& r);
   void SetHint(UINT id, const std::string& text);
+  // The text of hint `id` as it is shown, the speed hints figured afresh.
+  const std::string& HintText(UINT id);
 
   RunAccumulators& stats_;
   std::string location_;
@@ -85,8 +87,9 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   bool verify_read_ = false;
   quarnel::win::Worker reader_;
   int failed_ticks_ = 0, malformed_ticks_ = 0;
-  HWND tooltip_ = nullptr;
-  std::string hints_[4];  // server, light, upload, download
+  quarnel::win::Hints hints_;
+  std::string hint_texts_[4];  // server, light, upload, download
+  std::wstring shown_hint_;    // the text last handed to the tooltip, kept while it shows
   std::string window_text_;
 };
 
