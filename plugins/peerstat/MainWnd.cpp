@@ -210,7 +210,7 @@ void TMainWnd::ReadNow() {
   // location: a share that hangs would otherwise collect a stuck thread every tick.
   if (reader_.Busy()) return;
   reader_.Run(
-      [location = location_](const quarnel::win::CancelToken&) {
+      [location = location_] {
         std::string text;
         const bool read = ReadShared(location, text);
         return std::make_pair(read, std::move(text));

@@ -85,7 +85,9 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   bool running_ = true, ticking_ = false, asking_ = false;
   // The read after the user located the file again: if it fails the display stops.
   bool verify_read_ = false;
-  quarnel::win::Worker reader_;
+  // One thread for every read: a thread started per tick would cost each library of the bar a
+  // thread attach twice a second.
+  quarnel::win::JobThread reader_;
   int failed_ticks_ = 0, malformed_ticks_ = 0;
   quarnel::win::Hints hints_;
   std::string hint_texts_[4];  // server, light, upload, download
