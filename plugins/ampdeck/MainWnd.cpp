@@ -356,13 +356,23 @@ void TMainWnd::Timer2Timer() {
 void TMainWnd::TogglePlaylist() { frmPl.GetOrCreate().Toggle(); }
 
 void TMainWnd::LaunchClick() {
-  const DWORD attributes = GetFileAttributesA(winampfile_.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    quarnel::win::ShowMessageBox(hwnd(), std::string("Please edit winamp path in config"), "ampdeck",
-                                 MB_OK | MB_ICONINFORMATION);
-    return;
-  }
-  ShellExecuteA(hwnd(), nullptr, winampfile_.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  // The player may live on a share that takes its time to answer: the look at the file and the
+  // start run off the bar's thread, and only a missing player comes back, to be told.
+  launcher_.Run(
+      [file = winampfile_](const quarnel::win::CancelToken&) {
+        const DWORD attributes = GetFileAttributesA(file.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+        // The shell may hand the start to a COM object of its own; it asks for an apartment.
+        const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+        ShellExecuteA(nullptr, nullptr, file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        if (SUCCEEDED(com)) CoUninitialize();
+        return true;
+      },
+      [this](bool found) {
+        if (!found)
+          quarnel::win::ShowMessageBox(hwnd(), std::string("Please edit winamp path in config"), "ampdeck",
+                                       MB_OK | MB_ICONINFORMATION);
+      });
 }
 
 void TMainWnd::tracktitleMouseDown(UINT msg) {

@@ -18,6 +18,7 @@
 #include "win/menu.h"
 #include "win/seen_watch.h"
 #include "win/text_image.h"
+#include "win/worker.h"
 
 namespace ampdeck {
 
@@ -76,6 +77,7 @@ class TMainWnd : public quarnel::plugin::MainWindow {
   void PlaceHints();
 
   quarnel::media::PlayerWatch watch_;
+  quarnel::win::Worker launcher_;
   quarnel::win::SeenWatch seen_;
   quarnel::win::Hints hints_;
   std::unique_ptr<MasterVolume> master_;
