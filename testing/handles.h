@@ -4,6 +4,9 @@
 #include <windows.h>
 
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace quarnel::testing {
 
@@ -11,5 +14,9 @@ namespace quarnel::testing {
 using HandleTable = std::map<USHORT, BYTE>;
 HandleTable OwnHandles();
 inline int OwnHandleCount() { return int(OwnHandles().size()); }
+// What a handle of this process is: its object type and, where it has one, its name.
+std::string DescribeHandle(USHORT value);
+// The handles in `after` that `before` did not have, counted by what they are, most first.
+std::vector<std::pair<int, std::string>> NewHandles(const HandleTable& before, const HandleTable& after);
 
 }  // namespace quarnel::testing

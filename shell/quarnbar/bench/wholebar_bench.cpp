@@ -373,38 +373,10 @@ int CountUser() {
 
 using quarnel::testing::HandleTable;
 
-// What a handle of this process is: its object type and, where it has one, its name.
-std::string Describe(USHORT value) {
-  using QueryObject = NTSTATUS(WINAPI*)(HANDLE, OBJECT_INFORMATION_CLASS, PVOID, ULONG, PULONG);
-  static const auto query =
-      reinterpret_cast<QueryObject>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryObject")));
-  if (!query) return "?";
-  const HANDLE h = reinterpret_cast<HANDLE>(ULONG_PTR(value));
-  alignas(8) char buffer[2048];
-  auto text = [](const UNICODE_STRING& u) {
-    std::string out;
-    for (USHORT i = 0; i < u.Length / 2; ++i) out.push_back(u.Buffer[i] < 128 ? char(u.Buffer[i]) : '?');
-    return out;
-  };
-  std::string what = "?";
-  if (query(h, ObjectTypeInformation, buffer, sizeof buffer, nullptr) == 0)
-    what = text(*reinterpret_cast<const UNICODE_STRING*>(buffer));
-  if (query(h, ObjectNameInformation, buffer, sizeof buffer, nullptr) == 0) {
-    const std::string name = text(*reinterpret_cast<const UNICODE_STRING*>(buffer));
-    if (!name.empty()) what += " " + name;
-  }
-  return what;
-}
-
 // The handles in `after` that `before` did not have, grouped by what they are.
 void PrintNewHandles(const HandleTable& before, const HandleTable& after, const char* indent) {
-  std::map<std::string, int> kinds;
-  for (const auto& [value, type] : after)
-    if (!before.count(value)) ++kinds[Describe(value)];
-  std::vector<std::pair<int, std::string>> sorted;
-  for (const auto& [what, n] : kinds) sorted.emplace_back(n, what);
-  std::sort(sorted.rbegin(), sorted.rend());
-  for (const auto& [n, what] : sorted) std::printf("%s%4d  %s\n", indent, n, what.c_str());
+  for (const auto& [n, what] : quarnel::testing::NewHandles(before, after))
+    std::printf("%s%4d  %s\n", indent, n, what.c_str());
 }
 
 int CountThreads() {
