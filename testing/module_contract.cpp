@@ -42,8 +42,8 @@ HWND ExpectModuleContract(const PluginLibrary& plugin, HWND first_slot, HWND sec
     extra_windows.push_back(shown);
   }
 
-  EXPECT_EQ(plugin.StartModuleEx(second_slot), w) << "a second start moves the same window";
-  EXPECT_EQ(GetParent(w), second_slot);
+  EXPECT_EQ(plugin.StartModuleEx(second_slot), w) << "a second start answers the same window";
+  EXPECT_EQ(GetParent(w), checks.parented_once ? first_slot : second_slot);
   if (checks.before_recycle) checks.before_recycle(w);
   plugin.Recycle();
   if (checks.after_recycle) checks.after_recycle(w);

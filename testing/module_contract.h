@@ -22,12 +22,14 @@ struct ContractChecks {
   // answers its window, shown, and the same one again, until CloseModule destroys it; its
   // "Ex" twin answers 0 with and without the main window.
   std::vector<const char*> extras;
+  // The window is parented once, at the first start, and stays there (the drop zone's form).
+  bool parented_once = false;
   // Hooks for a plug-in's own checks on its main window along the way.
   std::function<void(HWND)> after_first_start, before_recycle, after_recycle;
 };
 
 // The bar's life cycle: StartModuleEx into `first_slot` (a visible child of it answers), again
-// into `second_slot` (the same window moves there), Recycle, CloseModule (the window is gone).
+// into `second_slot` (the same window moves there, unless parented once), Recycle, CloseModule (the window is gone).
 // Answers the main window's handle, which no longer names a window by then.
 HWND ExpectModuleContract(const PluginLibrary& plugin, HWND first_slot, HWND second_slot,
                           const ContractChecks& checks);

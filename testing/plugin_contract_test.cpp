@@ -29,13 +29,15 @@ struct Plugin {
   const char* dll;
   // What keeps its start away from the outside world and from first-run questions.
   std::function<void(const TempDir&)> prepare;
+  // Its window stays in the slot it was first started in (the drop zone, the add-on menu).
+  bool parented_once = false;
 };
 
 void Quiet(const TempDir&) {}
 
 const Plugin kPlugins[] = {
     {"ampdeck", Quiet},
-    {"flingbox", Quiet},
+    {"flingbox", Quiet, true},
     {"glyphpick", Quiet},
     {"huegrab", Quiet},
     {"launchtree", Quiet},
@@ -54,7 +56,7 @@ const Plugin kPlugins[] = {
     {"songscroll", Quiet},
     {"tickface", Quiet},
     {"tintchart", Quiet},
-    {"toolfan", Quiet},
+    {"toolfan", Quiet, true},
     {"zapproc", Quiet},
 };
 
@@ -76,6 +78,7 @@ BOOL CALLBACK CountOwn(HWND w, LPARAM count) {
 // What a plug-in could leave in its host: windows, threads and kernel handles of this process.
 struct Holdings {
   int windows = 0, threads = 0, handles = 0;
+  quarnel::testing::HandleTable table;
 
   static Holdings Now() {
     Holdings h;
@@ -89,13 +92,21 @@ struct Holdings {
     for (BOOL ok = Thread32First(snap, &te); ok; ok = Thread32Next(snap, &te))
       if (te.th32OwnerProcessID == GetCurrentProcessId()) ++h.threads;
     CloseHandle(snap);
-    h.handles = quarnel::testing::OwnHandleCount();
+    h.table = quarnel::testing::OwnHandles();
+    h.handles = int(h.table.size());
     return h;
   }
 };
 
 std::ostream& operator<<(std::ostream& out, const Holdings& h) {
   return out << h.windows << " windows, " << h.threads << " threads, " << h.handles << " handles";
+}
+
+std::string NewOnes(const Holdings& before, const Holdings& after) {
+  std::string out;
+  for (const auto& [n, what] : quarnel::testing::NewHandles(before.table, after.table))
+    out += "\n  new: " + std::to_string(n) + " " + what;
+  return out;
 }
 
 class PluginContract : public ::testing::TestWithParam<Plugin> {};
@@ -118,7 +129,9 @@ TEST_P(PluginContract, HoldsTheHostsContractAndLeavesNothingBehindWhenFreed) {
         EXPECT_FALSE(lib.Exports((std::string(name) + "@0").c_str()) || lib.Exports((std::string(name) + "@4").c_str()))
             << name << " is exported under a decorated name too";
       }
-      EXPECT_FALSE(IsWindow(quarnel::testing::ExpectModuleContract(lib, first.hwnd(), second.hwnd(), {})));
+      quarnel::testing::ContractChecks checks;
+      checks.parented_once = p.parented_once;
+      EXPECT_FALSE(IsWindow(quarnel::testing::ExpectModuleContract(lib, first.hwnd(), second.hwnd(), checks)));
       EXPECT_EQ(first.child(), nullptr);
       EXPECT_EQ(second.child(), nullptr);
     }
@@ -126,7 +139,11 @@ TEST_P(PluginContract, HoldsTheHostsContractAndLeavesNothingBehindWhenFreed) {
   };
   // The first load brings in the system libraries and windows that stay with the process; a
   // system library may also make a handle of its own once on a later use. Two more cycles then
-  // show a plug-in that keeps anything per load.
+  // show a plug-in that keeps anything per load. The common dialogs stay loaded as in any host
+  // that has shown one: Wine's printer library, which they bring in and take out with them,
+  // keeps a mutex of its own per load.
+  static const HMODULE dialogs = LoadLibraryA("comdlg32.dll");
+  (void)dialogs;
   cycle();
   quarnel::testing::PumpFor(100);
   const Holdings before = Holdings::Now();
@@ -136,7 +153,7 @@ TEST_P(PluginContract, HoldsTheHostsContractAndLeavesNothingBehindWhenFreed) {
   EXPECT_TRUE(quarnel::testing::PumpUntil([&] {
     after = Holdings::Now();
     return after.windows == before.windows && after.threads == before.threads && after.handles <= before.handles + 1;
-  })) << "after two more loads and closes: " << after << "; after the first: " << before;
+  })) << "after two more loads and closes: " << after << "; after the first: " << before << NewOnes(before, after);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryShippedPlugin, PluginContract, ::testing::ValuesIn(kPlugins),

@@ -7,6 +7,7 @@
 #include "core/slim_lock.h"
 #include "scheme_generation.h"
 #include "store.h"
+#include "win/handles.h"
 
 namespace quarnel::store {
 namespace {
@@ -48,17 +49,18 @@ class Cache {
   }
 
  private:
-  bool OutsideChange() { return event_ && WaitForSingleObject(event_, 0) == WAIT_OBJECT_0; }
+  bool OutsideChange() { return event_ && WaitForSingleObject(event_.get(), 0) == WAIT_OBJECT_0; }
 
   void ArmNotification() {
-    if (!event_) event_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    if (!event_) event_.reset(CreateEventA(nullptr, FALSE, FALSE, nullptr));
     if (!key_) {
       std::string path = std::string(kSettingsRoot) + "\\" + kSchemeModule;
-      RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_NOTIFY | KEY_QUERY_VALUE, nullptr, &key_,
-                      nullptr);
+      RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_NOTIFY | KEY_QUERY_VALUE, nullptr,
+                      key_.put(), nullptr);
     }
     if (key_ && event_)
-      RegNotifyChangeKeyValue(key_, FALSE, REG_NOTIFY_CHANGE_LAST_SET | REG_NOTIFY_CHANGE_NAME, event_, TRUE);
+      RegNotifyChangeKeyValue(key_.get(), FALSE, REG_NOTIFY_CHANGE_LAST_SET | REG_NOTIFY_CHANGE_NAME, event_.get(),
+                              TRUE);
   }
 
   SRWLOCK lock_ = SRWLOCK_INIT;
@@ -66,8 +68,10 @@ class Cache {
   std::uint32_t generation_ = 0;
   DWORD last_poll_ = 0;
   ColorScheme scheme_{};
-  HANDLE event_ = nullptr;
-  HKEY key_ = nullptr;
+  // Held for as long as the library is loaded: a host that loads it only with a plug-in frees
+  // it with every close of that plug-in.
+  quarnel::win::KernelHandle event_;
+  quarnel::win::RegKey key_;
 };
 
 }  // namespace
