@@ -17,9 +17,19 @@ std::mutex& Lock() {
   static std::mutex lock;
   return lock;
 }
+// A hook still set when the library goes (a window whose end never reached it) goes with it: the
+// thread would otherwise call into code that is no longer there at its next message.
+struct HookTable {
+  std::map<DWORD, ThreadKeys> threads;
+  ~HookTable() {
+    for (auto& [thread, keys] : threads)
+      if (keys.hook) UnhookWindowsHookEx(keys.hook);
+  }
+};
+
 std::map<DWORD, ThreadKeys>& Threads() {
-  static std::map<DWORD, ThreadKeys> threads;
-  return threads;
+  static HookTable table;
+  return table.threads;
 }
 
 bool IsRegistered(HWND top) {
