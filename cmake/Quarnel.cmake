@@ -98,8 +98,9 @@ endfunction()
 # that ship. Where 32-bit programs are emulated each process start costs a minute, so the whole
 # executable is one CTest test, its cases narrowed by FILTER (a GoogleTest filter); TIMEOUT in
 # seconds. Nothing in the 64-bit build.
+# OPT_IN: the cases run only by `scripts/test32 --all`, not at every landing.
 function(quarnel_lane32 name)
-  cmake_parse_arguments(ARG "" "FILTER;TIMEOUT" "" ${ARGN})
+  cmake_parse_arguments(ARG "OPT_IN" "FILTER;TIMEOUT" "" ${ARGN})
   if(NOT CMAKE_SIZEOF_VOID_P EQUAL 4 OR NOT TARGET ${name})
     return()
   endif()
@@ -111,7 +112,11 @@ function(quarnel_lane32 name)
     set(ARG_TIMEOUT 600)
   endif()
   add_test(NAME Lane32.${name} COMMAND ${name} ${args})
-  set_tests_properties(Lane32.${name} PROPERTIES LABELS lane32 TIMEOUT ${ARG_TIMEOUT})
+  set(label lane32)
+  if(ARG_OPT_IN)
+    set(label lane32-opt-in)
+  endif()
+  set_tests_properties(Lane32.${name} PROPERTIES LABELS ${label} TIMEOUT ${ARG_TIMEOUT})
   set_property(GLOBAL APPEND PROPERTY QUARNEL_LANE32 ${name})
 endfunction()
 
