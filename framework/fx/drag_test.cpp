@@ -71,10 +71,13 @@ class DragWindowFixture : public ::testing::Test {
         for (int i = 1; i <= 4; ++i) Input(MOUSEEVENTF_MOVE, start.x + dx * i / 4, start.y + dy * i / 4);
         // A hand rests before letting go: the loop has taken the last move before the release.
         const POINT target{100 + dx, 100 + dy};
-        // Under load the move loop can miss a motion event; a hand that keeps still at the end
-        // point repeats it, as the pointer device does.
+        // Under load the move loop can miss a motion event. A hand at the end point trembles a
+        // pixel and comes back: a move to where the pointer already is makes no motion at all.
         for (int i = 0; i < 500 && (Position().x != target.x || Position().y != target.y); ++i) {
-          if (i % 10 == 9) Input(MOUSEEVENTF_MOVE, start.x + dx, start.y + dy);
+          if (i % 10 == 9) {
+            Input(MOUSEEVENTF_MOVE, start.x + dx + 1, start.y + dy);
+            Input(MOUSEEVENTF_MOVE, start.x + dx, start.y + dy);
+          }
           Sleep(10);
         }
       }
