@@ -440,7 +440,8 @@ TEST_F(FilesTest, DeletedItemsGoToTheRecycleBinAndEmptyingItTakesThemAway) {
     ASSERT_TRUE(answerer.WaitAll());
   }
   ASSERT_TRUE(PumpUntil([&] { return !Exists(root_ + L"\\" + name); }));
-  ASSERT_TRUE(InRecycleBin().count(name)) << "deleted into the bin, not destroyed";
+  // The bin's record of an item can follow the item's leaving its folder by a moment.
+  ASSERT_TRUE(PumpUntil([&] { return InRecycleBin().count(name) != 0; })) << "deleted into the bin, not destroyed";
 
   DialogAnswerer none({});
   Item(L"miToolsEmptyRecycleBin")->Click();
