@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/handles.h"
 #include "testing/paths.h"
 
 namespace quarnel::testing {
@@ -63,11 +64,11 @@ TEST(DialogAnswerer, SelectsAFolderInTheFolderDialog) {
   BROWSEINFOW bi{};
   bi.lpszTitle = L"Pick the capture folder";
   bi.ulFlags = BIF_RETURNONLYFSDIRS;
-  PIDLIST_ABSOLUTE pidl = SHBrowseForFolderW(&bi);
-  ASSERT_NE(pidl, nullptr);
+  quarnel::win::CoTaskMemPtr<ITEMIDLIST> pidl(SHBrowseForFolderW(&bi));
+  ASSERT_TRUE(pidl);
   wchar_t path[MAX_PATH] = L"";
-  SHGetPathFromIDListW(pidl, path);
-  CoTaskMemFree(pidl);
+  SHGetPathFromIDListW(pidl.get(), path);
+  pidl.reset();
   CoUninitialize();
   EXPECT_EQ(_wcsicmp(path, Wide(wanted).c_str()), 0) << "chosen: " << std::string(path, path + wcslen(path));
   EXPECT_EQ(answerer.Seen(0).statics.empty(), false) << "the dialog's title line is a static text";

@@ -1,5 +1,7 @@
 #include "testing/pixels.h"
 
+#include "core/gdi_handles.h"
+
 namespace quarnel::testing {
 
 RECT RectIn(HWND parent, HWND child) {
@@ -21,8 +23,8 @@ WindowPixels::WindowPixels(HWND hwnd, bool whole_window) {
   height_ = r.bottom;
   if (width_ <= 0 || height_ <= 0) return;
   bits_.resize(size_t(width_) * size_t(height_));
-  HDC src = whole_window ? GetWindowDC(hwnd) : GetDC(hwnd);
-  HDC mem = CreateCompatibleDC(src);
+  const win::ScreenDC src(hwnd, whole_window);
+  const win::MemoryDC mem(src);
   BITMAPINFO bi{};
   bi.bmiHeader.biSize = sizeof bi.bmiHeader;
   bi.bmiHeader.biWidth = width_;
@@ -30,15 +32,11 @@ WindowPixels::WindowPixels(HWND hwnd, bool whole_window) {
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = 32;
   void* data = nullptr;
-  HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &data, nullptr, 0);
-  HGDIOBJ old = SelectObject(mem, dib);
+  const win::Bitmap dib(CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &data, nullptr, 0));
+  const win::Selected selected(mem, dib);
   BitBlt(mem, 0, 0, width_, height_, src, 0, 0, SRCCOPY);
   GdiFlush();
   memcpy(bits_.data(), data, bits_.size() * 4);
-  SelectObject(mem, old);
-  DeleteObject(dib);
-  DeleteDC(mem);
-  ReleaseDC(hwnd, src);
 }
 
 COLORREF WindowPixels::At(int x, int y) const {

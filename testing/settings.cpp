@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "core/handles.h"
 #include "core/host_paths.h"
 
 namespace quarnel::testing {
@@ -24,12 +25,12 @@ std::string RawSetting(const std::string& module, const std::string& key) {
 }
 
 void SetRawSetting(const std::string& module, const std::string& key, const std::string& value) {
-  HKEY k;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, ModuleKey(module).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k,
+  win::RegKey k;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, ModuleKey(module).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, k.put(),
                       nullptr) != ERROR_SUCCESS)
     return;
-  RegSetValueExA(k, key.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), DWORD(value.size() + 1));
-  RegCloseKey(k);
+  RegSetValueExA(k.get(), key.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                 DWORD(value.size() + 1));
 }
 
 }  // namespace quarnel::testing

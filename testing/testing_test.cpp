@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/gdi_handles.h"
 #include "testing/debug_log.h"
 #include "testing/fake_slot.h"
 #include "testing/pixels.h"
@@ -30,12 +31,11 @@ TEST(PumpUntil, DeliversMessagesAndTimesOut) {
 TEST(WindowPixels, ReadsWhatTheSlotShows) {
   FakeSlot slot(10, 10, 60, 29);
   PumpFor(50);
-  HDC dc = GetDC(slot.hwnd());
-  RECT r{0, 0, 20, 29};
-  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-  FillRect(dc, &r, red);
-  DeleteObject(red);
-  ReleaseDC(slot.hwnd(), dc);
+  {
+    const quarnel::win::ScreenDC dc(slot.hwnd());
+    RECT r{0, 0, 20, 29};
+    FillRect(dc, &r, quarnel::win::Brush(CreateSolidBrush(RGB(255, 0, 0))));
+  }
   WindowPixels px(slot.hwnd());
   EXPECT_EQ(px.width(), 60);
   EXPECT_EQ(px.height(), 29);

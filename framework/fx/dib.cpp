@@ -59,29 +59,24 @@ DibBitmap DibBitmap::FromBitmap(HBITMAP source) {
   DibBitmap result(bm.bmWidth, bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight);
   if (result.empty()) return result;
   // GDI converts from whatever depth and palette the source has.
-  HDC from = CreateCompatibleDC(nullptr), to = CreateCompatibleDC(nullptr);
-  HGDIOBJ old_from = SelectObject(from, source), old_to = SelectObject(to, result.bitmap_);
-  BitBlt(to, 0, 0, result.width_, result.height_, from, 0, 0, SRCCOPY);
-  SelectObject(from, old_from);
-  SelectObject(to, old_to);
-  DeleteDC(from);
-  DeleteDC(to);
+  {
+    const win::MemoryDC from, to;
+    const win::Selected from_source(from, source), to_result(to, result.bitmap_);
+    BitBlt(to, 0, 0, result.width_, result.height_, from, 0, 0, SRCCOPY);
+  }
   GdiFlush();
   return result;
 }
 
 DibBitmap DibBitmap::FromFile(const std::string& path) {
-  HBITMAP loaded = HBITMAP(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-  DibBitmap result = FromBitmap(loaded);
-  if (loaded) DeleteObject(loaded);
-  return result;
+  const win::Bitmap loaded(
+      HBITMAP(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+  return FromBitmap(loaded);
 }
 
 DibBitmap DibBitmap::FromResource(HINSTANCE module, const char* name) {
-  HBITMAP loaded = HBITMAP(LoadImageA(module, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  DibBitmap result = FromBitmap(loaded);
-  if (loaded) DeleteObject(loaded);
-  return result;
+  const win::Bitmap loaded(HBITMAP(LoadImageA(module, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  return FromBitmap(loaded);
 }
 
 DibBitmap DibBitmap::Clone() const {
@@ -107,28 +102,23 @@ void DibBitmap::Fill(Rgb c) {
 
 void DibBitmap::Draw(HDC dc, int x, int y) const {
   if (!bitmap_) return;
-  HDC mem = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(mem, bitmap_);
+  const win::MemoryDC mem(dc);
+  const win::Selected selected(mem, bitmap_);
   BitBlt(dc, x, y, width_, height_, mem, 0, 0, SRCCOPY);
-  SelectObject(mem, old);
-  DeleteDC(mem);
 }
 
 void DibBitmap::DrawTransparent(HDC dc, int x, int y, Rgb transparent) const {
   if (!bitmap_) return;
-  HDC mem = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(mem, bitmap_);
+  const win::MemoryDC mem(dc);
+  const win::Selected selected(mem, bitmap_);
   TransparentBlt(dc, x, y, width_, height_, mem, 0, 0, width_, height_, transparent);
-  SelectObject(mem, old);
-  DeleteDC(mem);
 }
 
 DibBitmap::Canvas::Canvas(DibBitmap& bitmap)
-    : dc_(CreateCompatibleDC(nullptr)), old_(SelectObject(dc_, bitmap.handle())) {}
+    : old_(SelectObject(dc_, bitmap.handle())) {}
 
 DibBitmap::Canvas::~Canvas() {
   SelectObject(dc_, old_);
-  DeleteDC(dc_);
   GdiFlush();
 }
 

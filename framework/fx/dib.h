@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/gdi_handles.h"
 #include "fx/pixel_kernels.h"
 
 namespace quarnel::fx {
@@ -57,10 +58,10 @@ class DibBitmap {
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
-    HDC dc() const { return dc_; }
+    HDC dc() const { return dc_.get(); }
 
    private:
-    HDC dc_;
+    win::MemoryDC dc_;
     HGDIOBJ old_;
   };
 

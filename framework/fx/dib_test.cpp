@@ -10,7 +10,7 @@ namespace {
 using namespace quarnel::fx;
 
 TEST(DibBitmap, AnyBitmapIsSwitchedTo32BitsWithItsColours) {
-  HDC screen = GetDC(nullptr);
+  const quarnel::win::ScreenDC screen;
   const Rgb colours[] = {MakeRgb(255, 0, 0), MakeRgb(0, 128, 0), MakeRgb(0, 0, 255), MakeRgb(255, 255, 255)};
   // A device-dependent bitmap and a 24-bit one, each with a pixel of every colour.
   HBITMAP ddb = CreateCompatibleBitmap(screen, 4, 2);
@@ -18,13 +18,12 @@ TEST(DibBitmap, AnyBitmapIsSwitchedTo32BitsWithItsColours) {
   info.bmiHeader = {sizeof(BITMAPINFOHEADER), 4, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
   HBITMAP dib24 = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  ReleaseDC(nullptr, screen);
   for (HBITMAP source : {ddb, dib24}) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, source);
-    for (int x = 0; x < 4; ++x) SetPixel(dc, x, 1, colours[x]);
-    SelectObject(dc, old);
-    DeleteDC(dc);
+    {
+      const quarnel::win::MemoryDC dc;
+      const quarnel::win::Selected selected(dc, source);
+      for (int x = 0; x < 4; ++x) SetPixel(dc, x, 1, colours[x]);
+    }
 
     DibBitmap b = DibBitmap::FromBitmap(source);
     ASSERT_FALSE(b.empty());

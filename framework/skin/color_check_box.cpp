@@ -89,8 +89,8 @@ std::string TColorCheckBox::Text() const {
 
 TColorCheckBox::Layout TColorCheckBox::ComputeLayout() const {
   Layout l;
-  HDC dc = GetDC(nullptr);
   {
+    const win::ScreenDC dc;
     Selected f(dc, font_.handle());
     for (const std::string& line : lines_) {
       SIZE s{0, 0};
@@ -106,7 +106,6 @@ TColorCheckBox::Layout TColorCheckBox::ComputeLayout() const {
       l.block.cy += s.cy;
     }
   }
-  ReleaseDC(nullptr, dc);
   l.box = RotatedBox(l.block, angle_);
   l.origin = RotationOrigin(l.block, angle_);
   l.field = {20, 20};

@@ -137,13 +137,13 @@ TEST_F(PanelTest, NoBevelFillsEverything) {
 // The caption box: height of "W", centred by integer division, two pixels in from each side.
 TEST_F(PanelTest, CaptionBoxAlignmentAndInset) {
   const quarnel::win::Font font("MS Sans Serif", -11);
-  HDC screen = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(screen, font.handle());
   SIZE w{}, text{};
-  GetTextExtentPoint32A(screen, "W", 1, &w);
-  GetTextExtentPoint32A(screen, "Wx", 2, &text);
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
+  {
+    const quarnel::win::ScreenDC screen;
+    const quarnel::win::Selected selected(screen, font.handle());
+    GetTextExtentPoint32A(screen, "W", 1, &w);
+    GetTextExtentPoint32A(screen, "Wx", 2, &text);
+  }
 
   const Align aligns[] = {Align::Left, Align::Right, Align::Center};
   constexpr int W = 60, H = 29;
@@ -445,9 +445,7 @@ TEST_F(PanelTest, BasicPanelBevelColoursRepaintAtOnceEvenWhenUnchanged) {
   ValidateRect(p.hwnd(), nullptr);
   // Cover the bevel pixel with another colour behind the panel's back; an unchanged value still
   // repaints, so the bevel comes back at once.
-  HDC dc = GetDC(p.hwnd());
-  SetPixel(dc, 0, 0, kFrame);
-  ReleaseDC(p.hwnd(), dc);
+  SetPixel(quarnel::win::ScreenDC(p.hwnd()), 0, 0, kFrame);
   p.SetTopColor(kInk);
   EXPECT_EQ(WindowPixels(p.hwnd()).At(0, 0), kInk);
   // The Basic panel has no scheme and no outer border.

@@ -86,8 +86,8 @@ HBITMAP TQuarnButton::Gradient(HDC dc, int width, int height) {
     return c.bitmap;
   c.bitmap.reset(CreateCompatibleBitmap(dc, width, height));
   c.width = width, c.height = height, c.start = start_color_, c.end = end_color_, c.style = gradient_;
-  HDC mem = CreateCompatibleDC(dc);
   {
+    const win::MemoryDC mem(dc);
     win::Selected keep(mem, c.bitmap);
     const bool columns = gradient_ == GradientStyle::gsHorizontal;
     const int size = columns ? width : height;
@@ -99,7 +99,6 @@ HBITMAP TQuarnButton::Gradient(HDC dc, int width, int height) {
       win::FillSolid(mem, band, GradientBandColor(start_color_, end_color_, i));
     }
   }
-  DeleteDC(mem);
   return c.bitmap;
 }
 
@@ -120,8 +119,8 @@ void TQuarnButton::Paint(HDC dc, const RECT& client) {
     if (r.right > r.left && r.bottom > r.top) win::FillSolid(dc, r, color_);
   } else {
     HBITMAP bitmap = Gradient(dc, width, height);
-    HDC mem = CreateCompatibleDC(dc);
     {
+      const win::MemoryDC mem(dc);
       win::Selected keep(mem, bitmap);
       if (draw_border_) {
         win::FillSolid(dc, client, RGB(0, 0, 0));
@@ -132,7 +131,6 @@ void TQuarnButton::Paint(HDC dc, const RECT& client) {
         BitBlt(dc, client.left, client.top, width, height, mem, 0, 0, SRCCOPY);
       }
     }
-    DeleteDC(mem);
   }
   if (edge.right > edge.left && edge.bottom > edge.top) {
     if (pressed_)

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "win/handles.h"
+#include "core/handles.h"
 
 namespace quarnel::win {
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "win/handles.h"
+#include "core/handles.h"
 #include "win/window.h"
 
 namespace quarnel::win {
