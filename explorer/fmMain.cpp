@@ -5,6 +5,7 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include "core/handles.h"
 #include "files/FileCommands.h"
 #include "imaging/ImageTools.h"
 #include "settings/Favorites.h"
@@ -12,7 +13,6 @@
 #include "web/WebBrowserHost.h"
 #include "web/WebView.h"
 #include "win/failure_log.h"
-#include "win/handles.h"
 
 namespace tolva {
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "load_average.h"
+#include "core/handles.h"
 
 namespace {
 
@@ -231,12 +232,11 @@ int wmain(int argc, wchar_t** argv) {
     const Clock a = Now();
     int found = 0;
     WIN32_FIND_DATAW fd;
-    HANDLE find = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr,
-                                   FIND_FIRST_EX_LARGE_FETCH);
-    if (find != INVALID_HANDLE_VALUE) {
+    if (const quarnel::win::FindHandle find(FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &fd,
+                                                             FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+        find) {
       do ++found;
-      while (FindNextFileW(find, &fd));
-      FindClose(find);
+      while (FindNextFileW(find.get(), &fd));
     }
     scan.push_back(Ms(a, Now()));
     const std::wstring subs = folder + L"-subs";

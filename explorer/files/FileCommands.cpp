@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "core/handles.h"
 #include "files/file_texts.h"
 #include "files/shell_open.h"
 #include "fmMain.h"
 #include "win/failure_log.h"
-#include "win/handles.h"
 
 namespace tolva::files {
 namespace {

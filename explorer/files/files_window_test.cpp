@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "core/handles.h"
 #include "explorer_fixture.h"
 #include "files/FileCommands.h"
 #include "files/file_texts.h"
@@ -98,12 +99,13 @@ class RecordedOpens {
 std::vector<std::wstring> NamesIn(const std::wstring& folder) {
   std::vector<std::wstring> names;
   WIN32_FIND_DATAW fd;
-  HANDLE h = FindFirstFileW((folder + L"\\*").c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (wcscmp(fd.cFileName, L".") && wcscmp(fd.cFileName, L"..")) names.push_back(fd.cFileName);
-  } while (FindNextFileW(h, &fd));
-  FindClose(h);
+  {
+    const quarnel::win::FindHandle h(FindFirstFileW((folder + L"\\*").c_str(), &fd));
+    if (!h) return names;
+    do {
+      if (wcscmp(fd.cFileName, L".") && wcscmp(fd.cFileName, L"..")) names.push_back(fd.cFileName);
+    } while (FindNextFileW(h.get(), &fd));
+  }
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -414,11 +416,9 @@ std::set<std::wstring> InRecycleBin() {
   if (!folder) return names;
   quarnel::win::ComPtr<IEnumIDList> items;
   if (folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, items.put()) != S_OK || !items) return names;
-  LPITEMIDLIST child;
-  while (items->Next(1, &child, nullptr) == S_OK) {
-    names.insert(shell::ChildName(folder.get(), child, SHGDN_INFOLDER));
-    CoTaskMemFree(child);
-  }
+  shell::Pidl child;
+  while (items->Next(1, child.put(), nullptr) == S_OK)
+    names.insert(shell::ChildName(folder.get(), child.get(), SHGDN_INFOLDER));
   return names;
 }
 
@@ -565,11 +565,10 @@ class DriveAddedWatch {
     window_ = CreateWindowW(wc.lpszClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SHChangeNotifyEntry entry{nullptr, TRUE};
-    LPITEMIDLIST desktop = nullptr;
-    SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &desktop);
-    entry.pidl = desktop;
+    shell::Pidl desktop;
+    SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, desktop.put());
+    entry.pidl = desktop.get();
     id_ = SHChangeNotifyRegister(window_, SHCNRF_ShellLevel | SHCNRF_InterruptLevel, SHCNE_DRIVEADD, kMessage, 1, &entry);
-    CoTaskMemFree(desktop);
   }
   ~DriveAddedWatch() {
     if (id_) SHChangeNotifyDeregister(id_);
@@ -694,11 +693,11 @@ TEST_F(FilesTest, ClearRecentDocumentsEmptiesTheRecentList) {
   // folder, Windows removes them too).
   const wchar_t* const kRecentDocs = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\RecentDocs";
   auto listed = [&] {
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kRecentDocs, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    quarnel::win::RegKey key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kRecentDocs, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return false;
     DWORD values = 0;
-    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr, nullptr, nullptr);
-    RegCloseKey(key);
+    RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
+                     nullptr);
     return values > 0;
   };
   SHAddToRecentDocs(SHARD_PATHW, (root_ + L"\\a.txt").c_str());

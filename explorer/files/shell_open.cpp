@@ -2,8 +2,8 @@
 
 #include <shellapi.h>
 
+#include "core/handles.h"
 #include "files/file_listing.h"
-#include "win/handles.h"
 
 namespace tolva::files {
 #ifdef QUARNEL_TEST_SEAMS

@@ -6,7 +6,8 @@
 #include <cwctype>
 #include <stdexcept>
 
-#include "win/handles.h"
+#include "core/gdi_handles.h"
+#include "core/handles.h"
 #include "win/input_box.h"
 
 namespace tolva::imaging {
@@ -46,11 +47,12 @@ class TSystemPrinter : public TPrintTarget {
     const BOOL ok = PrintDlgW(&pd);
     dev_mode_ = pd.hDevMode, dev_names_ = pd.hDevNames;
     if (!ok || !pd.hDC) return std::nullopt;
+    page_dc_.reset(pd.hDC);
     DOCINFOW doc{};
     doc.cbSize = sizeof(doc);
     doc.lpszDocName = L"Tolva";
     if (StartDocW(pd.hDC, &doc) <= 0 || StartPage(pd.hDC) <= 0) {
-      DeleteDC(pd.hDC);
+      page_dc_.reset();
       return std::nullopt;
     }
     return TPrintPage{pd.hDC, GetDeviceCaps(pd.hDC, HORZRES), GetDeviceCaps(pd.hDC, VERTRES)};
@@ -61,7 +63,7 @@ class TSystemPrinter : public TPrintTarget {
     } else {
       AbortDoc(page.dc);
     }
-    DeleteDC(page.dc);
+    page_dc_.reset();
   }
   void Setup(HWND owner) {
     PRINTDLGW pd{};
@@ -76,6 +78,8 @@ class TSystemPrinter : public TPrintTarget {
 
  private:
   HGLOBAL dev_mode_ = nullptr, dev_names_ = nullptr;
+  // The printer's DC of the page begun, until it ends.
+  quarnel::win::DCHandle page_dc_;
 };
 
 }  // namespace
@@ -305,22 +309,17 @@ void TImageTools::CaptureDesktopClick() {
   const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
   Raster shot(w, h);
   {
-    HWND desktop = GetDesktopWindow();
-    HDC screen = GetWindowDC(desktop);
-    HDC mem = CreateCompatibleDC(screen);
+    const quarnel::win::ScreenDC screen(GetDesktopWindow(), true);
+    const quarnel::win::MemoryDC mem(screen);
     BITMAPINFO info = BitmapInfoFor(shot);
     void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(mem, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const quarnel::win::Bitmap dib(CreateDIBSection(mem, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (dib) {
-      HGDIOBJ old = SelectObject(mem, dib);
+      const quarnel::win::Selected selected(mem, dib);
       BitBlt(mem, 0, 0, w, h, screen, 0, 0, SRCCOPY | CAPTUREBLT);
       GdiFlush();
       std::memcpy(shot.px.data(), bits, shot.px.size() * 4);
-      SelectObject(mem, old);
-      DeleteObject(dib);
     }
-    DeleteDC(mem);
-    ReleaseDC(desktop, screen);
   }
   for (std::uint32_t& c : shot.px) c |= 0xFF000000u;
   if (was_visible) ShowWindow(host_.owner, SW_SHOW);

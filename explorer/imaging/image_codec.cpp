@@ -8,10 +8,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/gdi_handles.h"
+#include "core/handles.h"
 #include "core/jpeg_write.h"
 #include "imaging/pcx.h"
 #include "imaging/quantize.h"
-#include "win/handles.h"
 
 namespace tolva::imaging {
 namespace {
@@ -43,22 +44,22 @@ void Flatten(Raster& pic) {
 }
 
 struct DibSection {
-  HBITMAP bitmap = nullptr;
+  quarnel::win::MemoryDC dc;
+  quarnel::win::Bitmap bitmap;
   void* bits = nullptr;
-  HDC dc = nullptr;
   HGDIOBJ old = nullptr;
   DibSection(int w, int h) {
     Raster shape;
     shape.width = w, shape.height = h;
     BITMAPINFO info = BitmapInfoFor(shape);
-    dc = CreateCompatibleDC(nullptr);
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bitmap.reset(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (bitmap) old = SelectObject(dc, bitmap);
   }
   ~DibSection() {
-    if (bitmap) SelectObject(dc, old), DeleteObject(bitmap);
-    DeleteDC(dc);
+    if (bitmap) SelectObject(dc, old);
   }
+  DibSection(const DibSection&) = delete;
+  DibSection& operator=(const DibSection&) = delete;
 };
 
 // A metafile without the placeable header carries no size of its own; its window extent (the
@@ -84,10 +85,8 @@ Decoded PlayPlainWmf(const std::uint8_t* data, std::size_t size) {
     const double s = std::min(limit / w, limit / h);
     w = std::max(1, int(w * s)), h = std::max(1, int(h * s));
   }
-  HDC screen = GetDC(nullptr);
   METAFILEPICT mfp{MM_ANISOTROPIC, MulDiv(w, 2540, 96), MulDiv(h, 2540, 96), nullptr};
-  HENHMETAFILE emf = SetWinMetaFileBits(UINT(size), data, screen, &mfp);
-  ReleaseDC(nullptr, screen);
+  HENHMETAFILE emf = SetWinMetaFileBits(UINT(size), data, quarnel::win::ScreenDC(), &mfp);
   if (!emf) {
     out.error = "unreadable metafile";
     return out;
@@ -265,10 +264,8 @@ Decoded LoadPictureFile(const std::wstring& path) {
 }
 
 int ScreenBits() {
-  HDC screen = GetDC(nullptr);
-  const int bits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
-  ReleaseDC(nullptr, screen);
-  return bits;
+  const quarnel::win::ScreenDC screen;
+  return GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
 }
 
 int BitsFor(WriteRes res, PictureFormat format) {

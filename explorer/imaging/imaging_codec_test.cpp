@@ -7,6 +7,7 @@
 
 #include <chrono>
 
+#include "core/handles.h"
 #include "explorer_fixture.h"
 #include "imaging/image_codec.h"
 #include "imaging/imaging_test_pictures.h"
@@ -191,12 +192,10 @@ TEST(ImageWriters, AFailedWriteLeavesNoFileAndTheOldOneWhole) {
   EXPECT_FALSE(WritePictureFile(folder + L"\\missing\\x.png", pic, PictureFormat::Png, WriteRes::TrueColour));
   EXPECT_FALSE(WritePictureFile(folder + L"\\empty.png", Raster(), PictureFormat::Png, WriteRes::TrueColour));
   WIN32_FIND_DATAW found;
-  HANDLE h = FindFirstFileW((folder + L"\\*").c_str(), &found);
   int files = 0;
-  if (h != INVALID_HANDLE_VALUE) {
+  if (const quarnel::win::FindHandle h(FindFirstFileW((folder + L"\\*").c_str(), &found)); h) {
     do files += !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-    while (FindNextFileW(h, &found));
-    FindClose(h);
+    while (FindNextFileW(h.get(), &found));
   }
   EXPECT_EQ(files, 0) << "no temporary file left behind";
   // Replacing works, and the file keeps its name.

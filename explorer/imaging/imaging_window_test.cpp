@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/gdi_handles.h"
 #include "explorer_fixture.h"
 #include "imaging/ImageTools.h"
 #include "imaging/imaging_test_pictures.h"
@@ -441,18 +442,13 @@ TEST_F(ImagingTest, CaptureIntoAVirtualFolderIsRefusedWithAMessage) {
 class MemoryPage : public TPrintTarget {
  public:
   MemoryPage(int w, int h) : w_(w), h_(h) {
-    dc_ = CreateCompatibleDC(nullptr);
     BITMAPINFO info = BitmapInfoFor(Raster(w, h));
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+    bitmap_.reset(CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0));
     old_ = SelectObject(dc_, bitmap_);
     RECT all{0, 0, w, h};
     FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   }
-  ~MemoryPage() override {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
+  ~MemoryPage() override { SelectObject(dc_, old_); }
   std::optional<TPrintPage> Begin(HWND) override {
     ++begun;
     return TPrintPage{dc_, w_, h_};
@@ -468,8 +464,8 @@ class MemoryPage : public TPrintTarget {
 
  private:
   int w_, h_;
-  HDC dc_;
-  HBITMAP bitmap_;
+  quarnel::win::MemoryDC dc_;
+  quarnel::win::Bitmap bitmap_;
   HGDIOBJ old_;
   std::uint32_t* bits_ = nullptr;
 };

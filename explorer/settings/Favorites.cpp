@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
+#include "core/handles.h"
 #include "fmMain.h"
 #include "settings/ShortcutFile.h"
 #include "web/WebView.h"
 #include "win/failure_log.h"
-#include "win/handles.h"
 
 namespace tolva {
 
@@ -92,9 +92,9 @@ void TFavorites::AddFolderToMenu(TMenuItem* menu, const std::wstring& folder_tex
   const std::wstring folder = WithSlash(folder_text);
   std::vector<std::wstring> folders, files;
   WIN32_FIND_DATAW fd;
-  HANDLE find = FindFirstFileExW((folder + L"*.*").c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr,
-                                 FIND_FIRST_EX_LARGE_FETCH);
-  if (find != INVALID_HANDLE_VALUE) {
+  if (const quarnel::win::FindHandle find(FindFirstFileExW((folder + L"*.*").c_str(), FindExInfoBasic, &fd,
+                                                           FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+      find) {
     do {
       const std::wstring name = fd.cFileName;
       if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -103,8 +103,7 @@ void TFavorites::AddFolderToMenu(TMenuItem* menu, const std::wstring& folder_tex
       } else if (!(fd.dwFileAttributes & 0x8 /* volume label */) && EndsWithUrl(name)) {
         files.push_back(name);
       }
-    } while (FindNextFileW(find, &fd));
-    FindClose(find);
+    } while (FindNextFileW(find.get(), &fd));
   }
   std::sort(folders.begin(), folders.end(), SortedBefore);
   std::sort(files.begin(), files.end(), SortedBefore);

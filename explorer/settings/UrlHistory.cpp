@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <urlhist.h>
 
-#include "win/handles.h"
+#include "core/handles.h"
 
 namespace tolva {
 namespace {
@@ -26,9 +26,8 @@ class TSystemUrlHistory : public THistorySource {
       stat.cbSize = sizeof(stat);
       ULONG got = 0;
       if (urls->Next(1, &stat, &got) != S_OK || got != 1) break;
-      if (stat.pwcsUrl) each(stat.pwcsUrl);
-      CoTaskMemFree(stat.pwcsUrl);
-      CoTaskMemFree(stat.pwcsTitle);
+      const quarnel::win::CoTaskMemPtr<wchar_t> url(stat.pwcsUrl), title(stat.pwcsTitle);
+      if (url) each(url.get());
     }
     return true;
   }

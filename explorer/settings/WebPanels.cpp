@@ -137,14 +137,14 @@ void TWebShellTree::FillChildren(HTREEITEM node) {
     quarnel::win::ComPtr<IEnumIDList> items;
     const SHCONTF flags = SHCONTF_FOLDERS | (files_ ? SHCONTF_NONFOLDERS : 0);
     if (folder->EnumObjects(hwnd(), flags, items.put()) == S_OK && items) {
-      LPITEMIDLIST child = nullptr;
-      while (items->Next(1, &child, nullptr) == S_OK) {
+      shell::Pidl child;
+      while (items->Next(1, child.put(), nullptr) == S_OK) {
         SFGAOF attributes = SFGAO_FOLDER;
-        LPCITEMIDLIST one = child;
+        LPCITEMIDLIST one = child.get();
         folder->GetAttributesOf(1, &one, &attributes);
-        children.push_back({n->pidl.Append(child), shell::ChildName(folder.get(), child, SHGDN_INFOLDER),
+        children.push_back({n->pidl.Append(child.get()),
+                            shell::ChildName(folder.get(), child.get(), SHGDN_INFOLDER),
                             (attributes & SFGAO_FOLDER) != 0});
-        CoTaskMemFree(child);
       }
     }
   }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/handles.h"
 #include "explorer_fixture.h"
 #include "settings/Favorites.h"
 #include "settings/WebPanels.h"
@@ -199,11 +200,13 @@ TEST_F(SettingsWindowTest, AddingTheSameNameTwiceKeepsTheFirstShortcutAndLeavesN
   form_->menus.miFavoritesAdd->Click();
   std::vector<std::wstring> files;
   WIN32_FIND_DATAW fd;
-  HANDLE find = FindFirstFileW((private_ + L"\\*").c_str(), &fd);
-  do {
-    if (fd.cFileName[0] != L'.') files.push_back(fd.cFileName);
-  } while (FindNextFileW(find, &fd));
-  FindClose(find);
+  {
+    const quarnel::win::FindHandle find(FindFirstFileW((private_ + L"\\*").c_str(), &fd));
+    ASSERT_TRUE(find);
+    do {
+      if (fd.cFileName[0] != L'.') files.push_back(fd.cFileName);
+    } while (FindNextFileW(find.get(), &fd));
+  }
   EXPECT_EQ(files, std::vector<std::wstring>{L"a.url"});
   wchar_t url[MAX_PATH] = L"";
   GetPrivateProfileStringW(L"InternetShortcut", L"URL", L"", url, MAX_PATH, (private_ + L"\\a.url").c_str());

@@ -7,7 +7,7 @@
 #include <vector>
 #include <utility>
 
-#include "win/handles.h"
+#include "core/handles.h"
 
 namespace tolva::shell {
 
@@ -18,24 +18,27 @@ class Pidl {
  public:
   Pidl() = default;
   explicit Pidl(LPITEMIDLIST owned) : p_(owned) {}
-  ~Pidl() { CoTaskMemFree(p_); }
-  Pidl(const Pidl& o) : p_(o.p_ ? ILClone(o.p_) : nullptr) {}
-  Pidl(Pidl&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-  Pidl& operator=(Pidl o) { std::swap(p_, o.p_); return *this; }
+  Pidl(const Pidl& o) : p_(o ? ILClone(o.get()) : nullptr) {}
+  Pidl(Pidl&& o) noexcept = default;
+  Pidl& operator=(Pidl o) {
+    p_ = std::move(o.p_);
+    return *this;
+  }
   static Pidl Copy(LPCITEMIDLIST p) { return Pidl(p ? ILClone(p) : nullptr); }
 
-  LPITEMIDLIST get() const { return p_; }
-  explicit operator bool() const { return p_ != nullptr; }
-  LPITEMIDLIST* put() { CoTaskMemFree(p_); p_ = nullptr; return &p_; }
-  bool IsDesktop() const { return p_ && p_->mkid.cb == 0; }
+  LPITEMIDLIST get() const { return p_.get(); }
+  explicit operator bool() const { return bool(p_); }
+  LPITEMIDLIST* put() { return p_.put(); }
+  LPITEMIDLIST release() { return p_.release(); }
+  bool IsDesktop() const { return p_ && p_.get()->mkid.cb == 0; }
   // The parent's list (the desktop stays the desktop).
   Pidl Parent() const;
   // The last element alone.
-  Pidl Last() const { return Copy(p_ ? ILFindLastID(p_) : nullptr); }
-  Pidl Append(LPCITEMIDLIST child) const { return Pidl(ILCombine(p_, child)); }
+  Pidl Last() const { return Copy(p_ ? ILFindLastID(p_.get()) : nullptr); }
+  Pidl Append(LPCITEMIDLIST child) const { return Pidl(ILCombine(p_.get(), child)); }
 
  private:
-  LPITEMIDLIST p_ = nullptr;
+  quarnel::win::CoTaskMemPtr<ITEMIDLIST> p_;
 };
 
 Pidl DesktopPidl();

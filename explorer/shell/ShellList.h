@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/handles.h"
 #include "shell/ShellNavigation.h"
-#include "win/handles.h"
 #include "win/window.h"
 
 namespace tolva::shell {

@@ -9,7 +9,7 @@
 #include <atomic>
 #include <utility>
 
-#include "win/handles.h"
+#include "core/handles.h"
 
 namespace tolva::web {
 

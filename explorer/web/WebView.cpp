@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/gdi_handles.h"
 #include "fmMain.h"
 #include "settings/WebPanels.h"
 #include "web/typed_urls.h"
@@ -86,9 +87,8 @@ std::wstring RegDefault(HKEY root, const std::wstring& path) {
 
 bool IsMozillaAvailable() {
   const std::wstring path = std::wstring(L"Software\\Classes\\CLSID\\") + kMozillaClassId + L"\\InprocServer32";
-  HKEY key;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  RegCloseKey(key);
+  if (quarnel::win::RegKey key; RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS)
+    return false;
   const std::wstring file = RegDefault(HKEY_LOCAL_MACHINE, path);
   if (file.empty()) return false;
   const DWORD a = GetFileAttributesW(file.c_str());
@@ -383,8 +383,8 @@ int TWebView::FillLinks(HMENU menu) {
   } catch (...) {
     return 0;
   }
-  HDC dc = GetDC(fm_.hwnd());
-  HGDIOBJ old = SelectObject(dc, UiFont());
+  const quarnel::win::ScreenDC dc(fm_.hwnd());
+  const quarnel::win::Selected font(dc, UiFont());
   {
     // One measuring context for the whole list.
     TScratchDC scratch(dc);
@@ -395,8 +395,6 @@ int TWebView::FillLinks(HMENU menu) {
       link_hrefs_.push_back(link.href);
     }
   }
-  SelectObject(dc, old);
-  ReleaseDC(fm_.hwnd(), dc);
   return int(link_hrefs_.size());
 }
 
@@ -536,11 +534,11 @@ void TWebView::TitleChange(TWebEngine& sender, const std::wstring& text) {
   if (i < 0) return;
   TWebTab& tab = *tabs_[std::size_t(i)];
   tab.title = text;
-  HDC dc = GetDC(pc);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(pc, WM_GETFONT, 0, 0)));
-  tab.caption = ShortenToWidth(dc, OneLine(text), kCaptionWidth);
-  SelectObject(dc, old);
-  ReleaseDC(pc, dc);
+  {
+    const quarnel::win::ScreenDC dc(pc);
+    const quarnel::win::Selected font(dc, reinterpret_cast<HFONT>(SendMessageW(pc, WM_GETFONT, 0, 0)));
+    tab.caption = ShortenToWidth(dc, OneLine(text), kCaptionWidth);
+  }
   TCITEMW item{};
   item.mask = TCIF_TEXT;
   item.pszText = tab.caption.data();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/gdi_handles.h"
 #include "explorer_fixture.h"
 #include "testing/paths.h"
 #include "web/typed_urls.h"
@@ -104,9 +105,7 @@ TEST(WebText, OpenFileTakesAShortcutsAddressElseTheFilesOwnUrl) {
 }
 
 TEST(WebText, ShortenToWidthCutsWithAnEllipsisAndNeverOverruns) {
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  ReleaseDC(nullptr, screen);
+  const quarnel::win::MemoryDC dc(quarnel::win::ScreenDC().get());
   SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
   EXPECT_EQ(ShortenToWidth(nullptr, L"abc", 100), L"");
   EXPECT_EQ(ShortenToWidth(dc, L"", 100), L"");
@@ -122,7 +121,6 @@ TEST(WebText, ShortenToWidthCutsWithAnEllipsisAndNeverOverruns) {
       EXPECT_EQ(got.substr(got.size() - 3), L"...") << n;
     }
   }
-  DeleteDC(dc);
 }
 
 TEST(WebText, DialogTitlesHintsCaptionsAndPageKeys) {
@@ -160,15 +158,16 @@ class TypedUrlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegDeleteTreeW(HKEY_CURRENT_USER, kRoot);
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kRoot, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &root_, nullptr), 0);
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kRoot, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, root_.put(), nullptr),
+              0);
   }
   void TearDown() override {
-    RegCloseKey(root_);
+    root_.reset();
     RegDeleteTreeW(HKEY_CURRENT_USER, kRoot);
   }
-  HKEY List() {
-    HKEY key{};
-    RegCreateKeyExW(root_, kTypedUrlsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+  quarnel::win::RegKey List() {
+    quarnel::win::RegKey key;
+    RegCreateKeyExW(root_.get(), kTypedUrlsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr);
     return key;
   }
   static void Put(HKEY key, const std::wstring& name, const std::wstring& value) {
@@ -186,48 +185,46 @@ class TypedUrlsTest : public ::testing::Test {
     return out;
   }
   static constexpr wchar_t kRoot[] = L"Software\\QuarnelTest\\TolvaTypedUrls";
-  HKEY root_{};
+  quarnel::win::RegKey root_;
 };
 
 TEST_F(TypedUrlsTest, AMissingKeyReadsEmptyAndIsNeverCreated) {
-  EXPECT_TRUE(LoadTypedUrls(root_).empty());
-  SaveTypedUrls({L"http://a/"}, root_);
-  HKEY key;
-  EXPECT_NE(RegOpenKeyExW(root_, kTypedUrlsKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+  EXPECT_TRUE(LoadTypedUrls(root_.get()).empty());
+  SaveTypedUrls({L"http://a/"}, root_.get());
+  quarnel::win::RegKey key;
+  EXPECT_NE(RegOpenKeyExW(root_.get(), kTypedUrlsKey, 0, KEY_READ, key.put()), ERROR_SUCCESS);
 }
 
 TEST_F(TypedUrlsTest, ReadingSkipsGapsEmptyAndNumberValuesAndStopsAt25) {
-  HKEY key = List();
-  Put(key, L"Url1", L"http://one/");
-  Put(key, L"Url3", L"http://three/");
-  Put(key, L"Url4", L"");
+  const quarnel::win::RegKey key = List();
+  Put(key.get(), L"Url1", L"http://one/");
+  Put(key.get(), L"Url3", L"http://three/");
+  Put(key.get(), L"Url4", L"");
   const DWORD number = 7;
-  RegSetValueExW(key, L"Url5", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), 4);
-  Put(key, L"Url25", L"http://twentyfive/");
-  Put(key, L"Url26", L"http://twentysix/");
-  RegCloseKey(key);
-  EXPECT_EQ(LoadTypedUrls(root_), (std::vector<std::wstring>{L"http://one/", L"http://three/", L"http://twentyfive/"}));
+  RegSetValueExW(key.get(), L"Url5", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), 4);
+  Put(key.get(), L"Url25", L"http://twentyfive/");
+  Put(key.get(), L"Url26", L"http://twentysix/");
+  EXPECT_EQ(LoadTypedUrls(root_.get()), (std::vector<std::wstring>{L"http://one/", L"http://three/", L"http://twentyfive/"}));
 }
 
 TEST_F(TypedUrlsTest, SavingWritesOnePastTheListUpTo25) {
   const struct { int entries; int written; } cases[] = {{0, 1}, {10, 11}, {23, 24}, {24, 25}, {25, 25}, {26, 25}};
   for (const auto& c : cases) {
-    RegDeleteTreeW(root_, kTypedUrlsKey);
-    HKEY key = List();
+    RegDeleteTreeW(root_.get(), kTypedUrlsKey);
+    const quarnel::win::RegKey key = List();
     std::vector<std::wstring> urls;
     for (int i = 0; i < c.entries; ++i) urls.push_back(L"http://u" + std::to_wstring(i) + L"/");
-    SaveTypedUrls(urls, root_);
-    const auto names = Names(key);
+    SaveTypedUrls(urls, root_.get());
+    const auto names = Names(key.get());
     EXPECT_EQ(int(names.size()), c.written) << c.entries;
     wchar_t value[64] = L"?";
     DWORD size = sizeof(value);
     const std::wstring last = L"Url" + std::to_wstring(c.written);
-    RegGetValueW(key, nullptr, last.c_str(), RRF_RT_REG_SZ, nullptr, value, &size);
+    RegGetValueW(key.get(), nullptr, last.c_str(), RRF_RT_REG_SZ, nullptr, value, &size);
     if (c.entries < 25) {
       EXPECT_STREQ(value, L"") << c.entries;
     }
-    RegCloseKey(key);
-    EXPECT_EQ(LoadTypedUrls(root_).size(), std::size_t(std::min(c.entries, 25))) << c.entries;
+      EXPECT_EQ(LoadTypedUrls(root_.get()).size(), std::size_t(std::min(c.entries, 25))) << c.entries;
   }
 }
 

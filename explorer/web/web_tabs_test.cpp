@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/gdi_handles.h"
 #include "explorer_fixture.h"
 #include "testing/dialog_answerer.h"
 #include "testing/paths.h"
@@ -31,19 +32,16 @@ std::wstring Text(HWND h) {
 class TypedUrlsGuard {
  public:
   TypedUrlsGuard() {
-    HKEY key;
-    existed_ = RegOpenKeyExW(HKEY_CURRENT_USER, kTypedUrlsKey, 0, KEY_READ, &key) == ERROR_SUCCESS;
-    if (existed_) {
-      RegCloseKey(key);
-      saved_ = LoadTypedUrls();
-    }
+    quarnel::win::RegKey key;
+    existed_ = RegOpenKeyExW(HKEY_CURRENT_USER, kTypedUrlsKey, 0, KEY_READ, key.put()) == ERROR_SUCCESS;
+    key.reset();
+    if (existed_) saved_ = LoadTypedUrls();
   }
   ~TypedUrlsGuard() {
     RegDeleteTreeW(HKEY_CURRENT_USER, kTypedUrlsKey);
     if (!existed_) return;
-    HKEY key;
-    RegCreateKeyExW(HKEY_CURRENT_USER, kTypedUrlsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    RegCloseKey(key);
+    quarnel::win::RegKey key;
+    RegCreateKeyExW(HKEY_CURRENT_USER, kTypedUrlsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr);
     SaveTypedUrls(saved_);
   }
 
@@ -375,7 +373,7 @@ TEST_F(WebTest, TitlesShortenTheCaptionTo125PixelsAndKeepTheWholeWindowTitle) {
       {long_title, long_title + L" - Tolva"},
       {L"Line one\r\nLine two", L"Line one\r\nLine two - Tolva"},
   };
-  HDC dc = GetDC(v.pc);
+  const quarnel::win::ScreenDC dc(v.pc);
   SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(v.pc, WM_GETFONT, 0, 0)));
   for (const auto& c : cases) {
     Active().FireTitle(c.title);
@@ -403,7 +401,6 @@ TEST_F(WebTest, TitlesShortenTheCaptionTo125PixelsAndKeepTheWholeWindowTitle) {
     title.resize(std::size_t(n));
     EXPECT_EQ(title, c.window);
   }
-  ReleaseDC(v.pc, dc);
 }
 
 TEST_F(WebTest, TheStripsHintNamesTheTabUnderThePointer) {
@@ -473,8 +470,9 @@ TEST_F(WebTest, PageReadinessEnablesThePageCommands) {
 TEST_F(WebTest, TypedAddressesGoToTheSystemsListAndCtrlEnterCompletesTheAddress) {
   TypedUrlsGuard guard;
   RegDeleteTreeW(HKEY_CURRENT_USER, kTypedUrlsKey);
-  HKEY key;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kTypedUrlsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), 0);
+  quarnel::win::RegKey key;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kTypedUrlsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr),
+            0);
   std::vector<std::wstring> ten;
   for (int i = 1; i <= 10; ++i) ten.push_back(L"http://127.0.0.1:9/" + std::to_wstring(i));
   SaveTypedUrls(ten);
@@ -500,14 +498,14 @@ TEST_F(WebTest, TypedAddressesGoToTheSystemsListAndCtrlEnterCompletesTheAddress)
   for (int n = 1; n <= 12; ++n) {
     DWORD size = sizeof(value);
     const std::wstring name = L"Url" + std::to_wstring(n);
-    ASSERT_EQ(RegGetValueW(key, nullptr, name.c_str(), RRF_RT_REG_SZ, nullptr, value, &size), ERROR_SUCCESS) << n;
+    ASSERT_EQ(RegGetValueW(key.get(), nullptr, name.c_str(), RRF_RT_REG_SZ, nullptr, value, &size), ERROR_SUCCESS) << n;
     const std::wstring expected = n == 1 ? L"http://www.127.0.0.1:9/typed" : n <= 11 ? ten[std::size_t(n - 2)] : L"";
     EXPECT_EQ(std::wstring(value), expected) << n;
   }
   DWORD size = sizeof(value);
-  EXPECT_NE(RegGetValueW(key, nullptr, L"Url13", RRF_RT_REG_SZ, nullptr, value, &size), ERROR_SUCCESS);
+  EXPECT_NE(RegGetValueW(key.get(), nullptr, L"Url13", RRF_RT_REG_SZ, nullptr, value, &size), ERROR_SUCCESS);
   EXPECT_EQ(View().AddressList().size(), 11u);
-  RegCloseKey(key);
+  key.reset();
   // A literal port: the typed text is what opens.
   SetWindowTextW(form_->IEUrl, L"http://127.0.0.1:9");
   SendMessageW(edit, WM_KEYUP, VK_RETURN, LPARAM(0xC0000001));
@@ -518,7 +516,7 @@ TEST_F(WebTest, TypedAddressesGoToTheSystemsListAndCtrlEnterCompletesTheAddress)
   SetWindowTextW(form_->IEUrl, L"http://127.0.0.1:9/x");
   SendMessageW(edit, WM_KEYUP, VK_RETURN, LPARAM(0xC0000001));
   EXPECT_EQ(Active().navigations.back(), L"http://127.0.0.1:9/x");
-  EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, kTypedUrlsKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+  EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, kTypedUrlsKey, 0, KEY_READ, key.put()), ERROR_SUCCESS);
 }
 
 TEST_F(WebTest, SearchAndSimilarPagesSendEncodedQueriesAndMailGoesToTheRecorderEncoded) {

@@ -123,13 +123,11 @@ std::wstring ShortenOnScratch(HDC scratch, const std::wstring& text, int width) 
 }
 
 TScratchDC::TScratchDC(HDC like) : dc_(like ? CreateCompatibleDC(like) : nullptr) {
-  if (dc_) old_ = SelectObject(dc_, GetCurrentObject(like, OBJ_FONT));
+  if (dc_) old_ = SelectObject(dc_.get(), GetCurrentObject(like, OBJ_FONT));
 }
 
 TScratchDC::~TScratchDC() {
-  if (!dc_) return;
-  SelectObject(dc_, old_);
-  DeleteDC(dc_);
+  if (dc_) SelectObject(dc_.get(), old_);
 }
 
 std::wstring ShortenToWidth(HDC dc, const std::wstring& text, int width) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/handles.h"
+
 namespace tolva::web {
 
 // UTF-8 percent-encoding of everything but the unreserved characters (A-Z a-z 0-9 - . _ ~).
@@ -42,10 +44,10 @@ class TScratchDC {
   ~TScratchDC();
   TScratchDC(const TScratchDC&) = delete;
   TScratchDC& operator=(const TScratchDC&) = delete;
-  HDC get() const { return dc_; }
+  HDC get() const { return dc_.get(); }
 
  private:
-  HDC dc_;
+  quarnel::win::DCHandle dc_;
   HGDIOBJ old_{};
 };
 // ShortenToWidth on a context that already has the font; nothing is drawn where it shows.

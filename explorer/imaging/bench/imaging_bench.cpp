@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/handles.h"
 #include "fmMain.h"
 #include "imaging/ImageView.h"
 #include "imaging/image_codec.h"
@@ -159,11 +160,9 @@ int wmain() {
   // The pictures made for the run go with it.
   for (const std::wstring& sub : {folder + L"\\hundred", folder}) {
     WIN32_FIND_DATAW found;
-    HANDLE h = FindFirstFileW((sub + L"\\*").c_str(), &found);
-    if (h != INVALID_HANDLE_VALUE) {
+    if (const quarnel::win::FindHandle h(FindFirstFileW((sub + L"\\*").c_str(), &found)); h) {
       do DeleteFileW((sub + L"\\" + found.cFileName).c_str());
-      while (FindNextFileW(h, &found));
-      FindClose(h);
+      while (FindNextFileW(h.get(), &found));
     }
     RemoveDirectoryW(sub.c_str());
   }

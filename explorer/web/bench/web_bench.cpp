@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "core/handles.h"
 #include "fmMain.h"
 #include "web/WebBrowserHost.h"
 #include "web/WebView.h"
@@ -43,13 +44,13 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 void Tabs() {
   // The control goes home for every new tab: home is a blank page here.
-  HKEY key;
+  quarnel::win::RegKey key;
   RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Internet Explorer\\Main", 0, nullptr, 0, KEY_ALL_ACCESS,
-                  nullptr, &key, nullptr);
+                  nullptr, key.put(), nullptr);
   wchar_t old[2048] = L"";
   DWORD size = sizeof(old);
-  const bool had = RegGetValueW(key, nullptr, L"Start Page", RRF_RT_REG_SZ, nullptr, old, &size) == ERROR_SUCCESS;
-  RegSetValueExW(key, L"Start Page", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"about:blank"), 24);
+  const bool had = RegGetValueW(key.get(), nullptr, L"Start Page", RRF_RT_REG_SZ, nullptr, old, &size) == ERROR_SUCCESS;
+  RegSetValueExW(key.get(), L"Start Page", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"about:blank"), 24);
   {
     TfmMain form(std::make_unique<TRunSettings>(), web::BrowserEngineFactory());
     form.Show(SW_SHOWNORMAL);
@@ -87,9 +88,8 @@ void Tabs() {
                 GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), gdi0,
                 GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), windows0, OwnWindows());
   }
-  if (had) RegSetValueExW(key, L"Start Page", 0, REG_SZ, reinterpret_cast<const BYTE*>(old), DWORD((wcslen(old) + 1) * 2));
-  else RegDeleteValueW(key, L"Start Page");
-  RegCloseKey(key);
+  if (had) RegSetValueExW(key.get(), L"Start Page", 0, REG_SZ, reinterpret_cast<const BYTE*>(old), DWORD((wcslen(old) + 1) * 2));
+  else RegDeleteValueW(key.get(), L"Start Page");
 }
 
 void HookAndLinks() {
