@@ -3,6 +3,7 @@
 #include <cwctype>
 #include <vector>
 
+#include "core/handles.h"
 #include "fling_password.h"
 
 namespace flingbox {
@@ -70,29 +71,26 @@ class Key {
  public:
   explicit Key(bool create) {
     LSTATUS st = create ? RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
-                                          &key_, nullptr)
-                        : RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key_);
-    if (st != ERROR_SUCCESS) key_ = nullptr;
-  }
-  ~Key() {
-    if (key_) RegCloseKey(key_);
+                                          key_.put(), nullptr)
+                        : RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, key_.put());
+    if (st != ERROR_SUCCESS) key_.release();  // a failed call leaves no key, whatever it wrote
   }
   Key(const Key&) = delete;
   Key& operator=(const Key&) = delete;
 
   bool ReadString(const wchar_t* name, std::wstring& out) const {
     DWORD type = 0, size = 0;
-    if (!key_ || RegQueryValueExW(key_, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return false;
+    if (!key_ || RegQueryValueExW(key_.get(), name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return false;
     if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
     std::vector<wchar_t> buf(size / sizeof(wchar_t) + 1, L'\0');
-    if (RegQueryValueExW(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(buf.data()), &size) != ERROR_SUCCESS)
+    if (RegQueryValueExW(key_.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(buf.data()), &size) != ERROR_SUCCESS)
       return false;
     out.assign(buf.data());
     return true;
   }
   bool ReadDword(const wchar_t* name, DWORD& out) const {
     DWORD type = 0, size = sizeof out, value = 0;
-    if (!key_ || RegQueryValueExW(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS)
+    if (!key_ || RegQueryValueExW(key_.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS)
       return false;
     if (type != REG_DWORD || size != sizeof value) return false;
     out = value;
@@ -100,15 +98,15 @@ class Key {
   }
   void WriteString(const wchar_t* name, const std::wstring& value) const {
     if (key_)
-      RegSetValueExW(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+      RegSetValueExW(key_.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                      DWORD((value.size() + 1) * sizeof(wchar_t)));
   }
   void WriteDword(const wchar_t* name, DWORD value) const {
-    if (key_) RegSetValueExW(key_, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    if (key_) RegSetValueExW(key_.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
   }
 
  private:
-  HKEY key_ = nullptr;
+  quarnel::win::RegKey key_;
 };
 
 }  // namespace

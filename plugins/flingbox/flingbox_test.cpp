@@ -15,6 +15,7 @@
 #include <set>
 #include <thread>
 
+#include "core/handles.h"
 #include "fling_password.h"
 #include "fling_settings.h"
 #include "net/ftp_client.h"
@@ -26,7 +27,6 @@
 #include "testing/plugin_library.h"
 #include "testing/pump.h"
 #include "testing/stall_probe.h"
-#include "win/handles.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "capture_logic.h"
+#include "core/gdi_handles.h"
 #include "core/jpeg_write.h"
 
 namespace loupex {
@@ -16,8 +17,8 @@ using quarnel::fx::DibBitmap;
 DibBitmap CaptureScreen(int x, int y, int width, int height) {
   DibBitmap picture(width, height);
   if (picture.empty()) return picture;
-  HDC screen = GetDC(nullptr);
   {
+    const quarnel::win::ScreenDC screen;
     DibBitmap::Canvas canvas(picture);
     // On a palette display the picture takes the system palette, or its colours come out wrong.
     if (GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) {
@@ -30,7 +31,6 @@ DibBitmap CaptureScreen(int x, int y, int width, int height) {
     // Layered windows (the big window itself when it is translucent) are part of the picture.
     BitBlt(canvas.dc(), 0, 0, width, height, screen, x, y, SRCCOPY | CAPTUREBLT);
   }
-  ReleaseDC(nullptr, screen);
   GdiFlush();
   return picture;
 }
@@ -81,13 +81,11 @@ DibBitmap Stretched(const DibBitmap& picture, int width, int height) {
   if (out.empty() || picture.empty()) return out;
   {
     DibBitmap::Canvas to(out);
-    HDC from = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(from, picture.handle());
+    const quarnel::win::MemoryDC from;
+    const quarnel::win::Selected selected(from, picture.handle());
     SetStretchBltMode(to.dc(), HALFTONE);
     SetBrushOrgEx(to.dc(), 0, 0, nullptr);
     StretchBlt(to.dc(), 0, 0, width, height, from, 0, 0, picture.width(), picture.height(), SRCCOPY);
-    SelectObject(from, old);
-    DeleteDC(from);
   }
   GdiFlush();
   return out;

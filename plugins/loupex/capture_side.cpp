@@ -18,7 +18,7 @@
 #include "net/name_lookup.h"
 #include "net/quarn_ftp.h"
 #include "win/clipboard.h"
-#include "win/handles.h"
+#include "core/handles.h"
 #include "win/input_box.h"
 #include "win/modal.h"
 #include "win/worker.h"

@@ -6,13 +6,13 @@
 
 #include "MainWnd.h"
 #include "capture_side.h"
+#include "core/handles.h"
 #include "exports.h"
 #include "frmColPick.h"
 #include "fx/drag.h"
 #include "screen_colour.h"
 #include "skin/bevel.h"
 #include "win/failure_log.h"
-#include "win/handles.h"
 
 namespace loupex {
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "ImageView.h"
+#include "core/gdi_handles.h"
 #include "view_geometry.h"
 
 namespace {
@@ -48,7 +49,7 @@ int Paint() {
   const double stretch_only = MsSince(t0, n);
 
   quarnel::fx::DibBitmap target(400, 300);
-  HDC screen = GetDC(nullptr);
+  const quarnel::win::ScreenDC screen;
   t0 = Clock::now();
   for (int i = 0; i < n; ++i) {
     quarnel::fx::DibBitmap::Canvas c(target);
@@ -67,7 +68,6 @@ int Paint() {
       for (int x = 0; x < 400; x += 6) SetPixel(c.dc(), x, y, (y & 1) ? RGB(128, 128, 128) : RGB(192, 192, 192));
   }
   const double setpixel_grid = MsSince(t0, m);
-  ReleaseDC(nullptr, screen);
 
   t0 = Clock::now();
   for (int i = 0; i < n; ++i) loupex::WriteGrid(target.Pixels(), 6);
@@ -103,11 +103,9 @@ LRESULT CALLBACK ReferenceProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_PAINT) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(h, &ps);
-    HDC screen = GetDC(nullptr);
     POINT p;
     GetCursorPos(&p);
-    StretchBlt(dc, 0, 0, 100, 25, screen, p.x, p.y, 50, 13, SRCCOPY);
-    ReleaseDC(nullptr, screen);
+    StretchBlt(dc, 0, 0, 100, 25, quarnel::win::ScreenDC(), p.x, p.y, 50, 13, SRCCOPY);
     EndPaint(h, &ps);
     return 0;
   }

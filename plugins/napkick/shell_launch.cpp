@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "win/handles.h"
+#include "core/handles.h"
 
 namespace napkick {
 

@@ -3,11 +3,11 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include "core/handles.h"
 #include "core/text.h"
 #include "exports.h"
 #include "plugin/quarnapi.h"
 #include "win/failure_log.h"
-#include "win/handles.h"
 #include "win/input_box.h"
 #include "win/modal.h"
 #include "win/text.h"

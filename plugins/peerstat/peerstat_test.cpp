@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/handles.h"
 #include "plugin/quarnapi.h"
 #include "run_stats.h"
 #include "signature.h"
@@ -24,7 +25,6 @@
 #include "testing/pump.h"
 #include "testing/settings.h"
 #include "testing/stall_probe.h"
-#include "win/handles.h"
 #include "win/input_box.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "plugin/quarnapi.h"
 #include "win/form.h"
 #include "win/gdi.h"
-#include "win/handles.h"
+#include "core/handles.h"
 #include "win/menu.h"
 #include "win/worker.h"
 

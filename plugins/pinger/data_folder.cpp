@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
+#include "core/handles.h"
 #include "plugin/host_data.h"
-#include "win/handles.h"
 
 namespace pinger {
 

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/handles.h"
 #include "net/name_lookup.h"
-#include "win/handles.h"
 #ifdef QUARNEL_TEST_SEAMS
 #include "fake_echo.h"
 #endif

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "win/handles.h"
+#include "core/handles.h"
 
 namespace pinger {
 

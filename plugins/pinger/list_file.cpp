@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "core/handles.h"
 #include "entry_texts.h"
-#include "win/handles.h"
 
 namespace pinger {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/gdi_handles.h"
 #include "plugin/quarnapi.h"
 #include "scroll_motion.h"
 #include "testing/fake_slot.h"
@@ -179,32 +180,25 @@ TEST_F(Scroller, FollowsThePlayerAndCollapsesWhenItCloses) {
 std::vector<COLORREF> RestingTitle(const std::string& title, int width) {
   ColorScheme scheme{};
   LoadColorScheme(&scheme);
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, 18);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
+  using namespace quarnel::win;
+  const ScreenDC screen;
+  const MemoryDC dc(screen);
+  const Bitmap bitmap(CreateCompatibleBitmap(screen, width, 18));
+  const Selected keep_bitmap(dc, bitmap);
   LOGFONTA lf{};
   lf.lfHeight = -MulDiv(7, 96, 72);
   lf.lfCharSet = DEFAULT_CHARSET;
   lstrcpynA(lf.lfFaceName, "Small Fonts", LF_FACESIZE);
-  HFONT font = CreateFontIndirectA(&lf);
-  HGDIOBJ old_font = SelectObject(dc, font);
-  HBRUSH back = CreateSolidBrush(scheme.WorkareaBack);
+  const GdiObject<HFONT> font(CreateFontIndirectA(&lf));
+  const Selected keep_font(dc, font);
   RECT all{0, 0, width, 18};
-  FillRect(dc, &all, back);
+  FillRect(dc, &all, Brush(CreateSolidBrush(scheme.WorkareaBack)));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, scheme.ThrobberDark);
   TextOutA(dc, 2, 2, title.c_str(), int(title.size()));
   std::vector<COLORREF> pixels;
   for (int y = 0; y < 18; ++y)
     for (int x = 0; x < width; ++x) pixels.push_back(GetPixel(dc, x, y));
-  SelectObject(dc, old_font);
-  SelectObject(dc, old_bitmap);
-  DeleteObject(back);
-  DeleteObject(font);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
   return pixels;
 }
 

@@ -2,8 +2,8 @@
 
 #include <shellapi.h>
 
+#include "core/handles.h"
 #include "exports.h"
-#include "win/handles.h"
 
 namespace tickface {
 

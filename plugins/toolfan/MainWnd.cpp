@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "addon_list.h"
+#include "core/handles.h"
 #include "fx/dib.h"
-#include "win/handles.h"
 
 namespace toolfan {
 namespace {

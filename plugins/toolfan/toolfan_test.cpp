@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "addon_list.h"
+#include "core/handles.h"
 #include "plugin/quarnapi.h"
 #include "testing/debug_log.h"
 #include "testing/fake_slot.h"
@@ -21,7 +22,6 @@
 #include "testing/plugin_library.h"
 #include "testing/pump.h"
 #include "testing/settings.h"
-#include "win/handles.h"
 
 #ifdef TOOLFAN_TEST_IN_BAR
 #include "bar_window.h"

@@ -12,7 +12,7 @@
 #include "win/worker.h"
 #include "win/form.h"
 #include "win/gdi.h"
-#include "win/handles.h"
+#include "core/handles.h"
 
 namespace zapproc {
 

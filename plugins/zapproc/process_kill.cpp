@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/handles.h"
 #include "process_entry.h"
-#include "win/handles.h"
 
 namespace zapproc {
 namespace {

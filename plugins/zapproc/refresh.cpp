@@ -2,8 +2,8 @@
 
 #include <tlhelp32.h>
 
+#include "core/handles.h"
 #include "process_entry.h"
-#include "win/handles.h"
 
 namespace zapproc {
 

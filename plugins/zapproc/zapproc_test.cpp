@@ -24,7 +24,7 @@
 #include "testing/settings.h"
 #include "core/regcall.h"
 #include "win/gdi.h"
-#include "win/handles.h"
+#include "core/handles.h"
 #include "win/module.h"
 
 namespace {
