@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/handles.h"
 #include "core/regcall.h"
 #include "testing/paths.h"
 #include "testing/pump.h"
@@ -126,25 +127,26 @@ std::optional<SavedLink> ReadLink(const std::string& file) {
   if (!IsFile(file)) return std::nullopt;
   CoInitialize(nullptr);
   SavedLink out;
-  IShellLinkA* link = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                              reinterpret_cast<void**>(&link))))
-    return std::nullopt;
-  IPersistFile* persist = nullptr;
-  link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist));
-  std::wstring wide(file.begin(), file.end());
-  bool loaded = persist && SUCCEEDED(persist->Load(wide.c_str(), STGM_READ));
-  if (loaded) {
-    char text[MAX_PATH];
-    if (SUCCEEDED(link->GetPath(text, MAX_PATH, nullptr, SLGP_RAWPATH))) out.path = text;
-    if (SUCCEEDED(link->GetArguments(text, MAX_PATH))) out.arguments = text;
-    if (SUCCEEDED(link->GetWorkingDirectory(text, MAX_PATH))) out.working_folder = text;
-    if (SUCCEEDED(link->GetDescription(text, MAX_PATH))) out.description = text;
-    if (SUCCEEDED(link->GetIconLocation(text, MAX_PATH, &out.icon_index))) out.icon_path = text;
-    link->GetHotkey(&out.hot_key);
+  bool loaded = false;
+  {
+    quarnel::win::ComPtr<IShellLinkA> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.put_void()))) {
+      CoUninitialize();
+      return std::nullopt;
+    }
+    const auto persist = link.As<IPersistFile>();
+    std::wstring wide(file.begin(), file.end());
+    loaded = persist && SUCCEEDED(persist->Load(wide.c_str(), STGM_READ));
+    if (loaded) {
+      char text[MAX_PATH];
+      if (SUCCEEDED(link->GetPath(text, MAX_PATH, nullptr, SLGP_RAWPATH))) out.path = text;
+      if (SUCCEEDED(link->GetArguments(text, MAX_PATH))) out.arguments = text;
+      if (SUCCEEDED(link->GetWorkingDirectory(text, MAX_PATH))) out.working_folder = text;
+      if (SUCCEEDED(link->GetDescription(text, MAX_PATH))) out.description = text;
+      if (SUCCEEDED(link->GetIconLocation(text, MAX_PATH, &out.icon_index))) out.icon_path = text;
+      link->GetHotkey(&out.hot_key);
+    }
   }
-  if (persist) persist->Release();
-  link->Release();
   CoUninitialize();
   if (!loaded) return std::nullopt;
   std::string bytes = quarnel::testing::ReadFile(file);

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "core/handles.h"
 #include "core/text.h"
 #include "find_path.h"
 
@@ -39,11 +40,7 @@ bool LiesInside(const std::string& folder, const std::string& path) {
          quarnel::EqualsNoCase(std::string_view(resolved).substr(0, prefix.size()), prefix);
 }
 
-struct ComPtrRelease {
-  void operator()(IUnknown* p) const { p->Release(); }
-};
-template <class T>
-using ComPtr = std::unique_ptr<T, ComPtrRelease>;
+using quarnel::win::ComPtr;
 
 std::wstring Wide(const std::string& s) {
   int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
@@ -116,8 +113,8 @@ bool ProgramGroups::DeleteGroup(const std::vector<std::string>& args) {
   // a name starting with ".") keeps the folder, so such a group is refused before anything goes.
   std::vector<std::string> files;
   WIN32_FIND_DATAA fd;
-  HANDLE find = FindFirstFileA((*folder + "\\*").c_str(), &fd);
-  if (find == INVALID_HANDLE_VALUE) return false;
+  quarnel::win::FindHandle find(FindFirstFileA((*folder + "\\*").c_str(), &fd));
+  if (!find) return false;
   bool removable = true;
   do {
     const std::string name = fd.cFileName;
@@ -126,8 +123,8 @@ bool ProgramGroups::DeleteGroup(const std::vector<std::string>& args) {
       removable = false;
     else
       files.push_back(*folder + "\\" + name);
-  } while (removable && FindNextFileA(find, &fd));
-  FindClose(find);
+  } while (removable && FindNextFileA(find.get(), &fd));
+  find.reset();  // the folder goes below
   if (!removable) return false;
   for (const std::string& file : files) DeleteFileA(file.c_str());
   return RemoveDirectoryA(folder->c_str()) != FALSE;
@@ -161,11 +158,9 @@ bool ProgramGroups::AddItem(const std::vector<std::string>& args) {
   const std::string link_path = current_group_ + "\\" + name + ".lnk";
   if (!LiesInside(current_group_, link_path)) return false;
 
-  IShellLinkA* raw = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                              reinterpret_cast<void**>(&raw))))
+  ComPtr<IShellLinkA> link;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.put_void())))
     return false;
-  ComPtr<IShellLinkA> link(raw);
   link->SetDescription(name.c_str());
   link->SetHotkey(hot_key);
   link->SetPath(split.program.c_str());
@@ -174,9 +169,8 @@ bool ProgramGroups::AddItem(const std::vector<std::string>& args) {
   link->SetShowCmd(minimised ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
   if (!icon_path.empty()) link->SetIconLocation(icon_path.c_str(), icon_index);
 
-  IPersistFile* file_raw = nullptr;
-  if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file_raw)))) return false;
-  ComPtr<IPersistFile> file(file_raw);
+  ComPtr<IPersistFile> file;
+  if (FAILED(link->QueryInterface(IID_IPersistFile, file.put_void()))) return false;
   if (FAILED(file->Save(Wide(link_path).c_str(), TRUE))) return false;
 
   SHChangeNotify(SHCNE_UPDATEDIR, SHCNF_PATHA, current_group_.c_str(), nullptr);
@@ -209,12 +203,11 @@ bool ProgramGroups::FindFiles(const std::string& text, bool as_saved_search) {
   // The shell's parser sees only a full path that exists.
   auto path = ExistingFullPath(text, as_saved_search);
   if (!path) return false;
-  IShellFolder* desktop_raw = nullptr;
-  if (FAILED(SHGetDesktopFolder(&desktop_raw))) return false;
-  ComPtr<IShellFolder> desktop(desktop_raw);
+  ComPtr<IShellFolder> desktop;
+  if (FAILED(SHGetDesktopFolder(desktop.put()))) return false;
   std::wstring wide = Wide(*path);
-  PIDLIST_RELATIVE pidl = nullptr;
-  if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, wide.data(), nullptr, &pidl, nullptr))) return false;
+  quarnel::win::CoTaskMemPtr<ITEMIDLIST> pidl;
+  if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, wide.data(), nullptr, pidl.put(), nullptr))) return false;
   // The Find Files dialog has no named export; shell32 offers it by ordinal only.
   using FindFilesFn = BOOL(WINAPI*)(PCIDLIST_ABSOLUTE root, PCIDLIST_ABSOLUTE saved_search);
   BOOL result = FALSE;
@@ -222,11 +215,10 @@ bool ProgramGroups::FindFiles(const std::string& text, bool as_saved_search) {
     auto find = reinterpret_cast<FindFilesFn>(
         reinterpret_cast<void*>(GetProcAddress(shell32, MAKEINTRESOURCEA(90))));
     if (find) {
-      auto id = reinterpret_cast<PCIDLIST_ABSOLUTE>(pidl);
+      auto id = reinterpret_cast<PCIDLIST_ABSOLUTE>(pidl.get());
       result = as_saved_search ? find(nullptr, id) : find(id, nullptr);
     }
   }
-  CoTaskMemFree(pidl);
   return result != FALSE;
 }
 
@@ -236,13 +228,12 @@ std::optional<std::string> ProgramGroups::GroupList() {
   std::string list;
   auto add_groups = [&list](const std::string& folder) {
     WIN32_FIND_DATAA fd;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &fd);
-    if (find == INVALID_HANDLE_VALUE) return;
+    const quarnel::win::FindHandle find(FindFirstFileA((folder + "\\*").c_str(), &fd));
+    if (!find) return;
     do {
       if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && fd.cFileName[0] != '.')
         list.append(fd.cFileName).append("\r\n");
-    } while (FindNextFileA(find, &fd));
-    FindClose(find);
+    } while (FindNextFileA(find.get(), &fd));
   };
   add_groups(*user);
   if (auto common = ProgramsFolder(true)) add_groups(*common);
