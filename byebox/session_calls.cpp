@@ -1,6 +1,6 @@
 #include "session_calls.h"
 
-#include "win/handles.h"
+#include "core/handles.h"
 #include "win/module.h"
 
 namespace byebox {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/handles.h"
 #include "core/host_paths.h"
 #include "plugin/quarnapi.h"
 #include "testing/debug_log.h"
@@ -100,17 +101,16 @@ TEST_F(SettingsStore, ModuleWithoutANameIsRefusedNotTakenAsTheRoot) {
     SaveSettingB(m, "StoreTestRootKey", 5);
     EXPECT_FALSE(root_value()) << (m ? m : "(null)");
   }
-  HKEY root;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, quarnel::kSettingsRoot, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &root,
-                            nullptr),
+  quarnel::win::RegKey root;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, quarnel::kSettingsRoot, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                            root.put(), nullptr),
             ERROR_SUCCESS);
-  RegSetValueExA(root, "StoreTestRootKey", 0, REG_SZ, reinterpret_cast<const BYTE*>("7"), 2);
+  RegSetValueExA(root.get(), "StoreTestRootKey", 0, REG_SZ, reinterpret_cast<const BYTE*>("7"), 2);
   for (const char* m : modules) {
     EXPECT_STREQ(LoadSettingA(m, "StoreTestRootKey", "d"), "d") << (m ? m : "(null)");
     EXPECT_EQ(LoadSettingB(m, "StoreTestRootKey", 3), 3);
   }
-  RegDeleteValueA(root, "StoreTestRootKey");
-  RegCloseKey(root);
+  RegDeleteValueA(root.get(), "StoreTestRootKey");
 }
 
 // A reader must never take a value that another writer is growing for an absent one.

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "core/color_text.h"
+#include "core/handles.h"
 #include "core/host_paths.h"
 #include "core/text.h"
 #include "scheme_generation.h"
@@ -37,18 +38,19 @@ bool ValidKey(const char* key) { return key && *key && std::char_traits<char>::l
 std::optional<std::string> LoadText(const char* module, const char* key) {
   auto path = ModulePath(module);
   if (!path || !ValidKey(key)) return std::nullopt;
-  HKEY k;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, path->c_str(), 0, KEY_QUERY_VALUE, &k) != ERROR_SUCCESS) return std::nullopt;
+  quarnel::win::RegKey k;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, path->c_str(), 0, KEY_QUERY_VALUE, k.put()) != ERROR_SUCCESS)
+    return std::nullopt;
   // Another thread or process may rewrite the value between asking its size and reading it;
   // a value that grew meanwhile answers ERROR_MORE_DATA with its new size, so read again with
   // that size rather than take the setting as absent.
   DWORD type = 0, size = 0;
-  LSTATUS status = RegQueryValueExA(k, key, nullptr, &type, nullptr, &size);
+  LSTATUS status = RegQueryValueExA(k.get(), key, nullptr, &type, nullptr, &size);
   std::string data;
   for (int attempt = 0; status == ERROR_SUCCESS || (status == ERROR_MORE_DATA && attempt < 100); ++attempt) {
     data.assign(size + 1, '\0');
     DWORD got = size + 1;
-    status = RegQueryValueExA(k, key, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &got);
+    status = RegQueryValueExA(k.get(), key, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &got);
     if (status == ERROR_SUCCESS) {
       data.resize(got);
       break;
@@ -64,21 +66,20 @@ std::optional<std::string> LoadText(const char* module, const char* key) {
       result = std::to_string(*reinterpret_cast<const std::int32_t*>(data.data()));
     }
   }
-  RegCloseKey(k);
   return result;
 }
 
 bool SaveText(const char* module, const char* key, const char* value) {
   auto path = ModulePath(module);
   if (!path || !ValidKey(key)) return false;
-  HKEY k;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, path->c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k, nullptr) !=
+  quarnel::win::RegKey k;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, path->c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, k.put(), nullptr) !=
       ERROR_SUCCESS)
     return false;
   std::string v = value ? value : "";
-  bool ok = RegSetValueExA(k, key, 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()), DWORD(v.size() + 1)) ==
+  bool ok = RegSetValueExA(k.get(), key, 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()), DWORD(v.size() + 1)) ==
             ERROR_SUCCESS;
-  RegCloseKey(k);
+  k.reset();
   if (ok && module && EqualsNoCase(*ModulePath(module), std::string(kSettingsRoot) + "\\" + kSchemeModule))
     BumpSchemeGeneration();
   return ok;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "core/handles.h"
 #include "fault_guard.h"
 #include "pe_exports.h"
 #include "scheme_editor.h"
@@ -30,8 +31,8 @@ std::string Lower(std::string s) {
 std::vector<std::string> FindPluginsIn(const std::string& folder) {
   std::vector<std::string> found;
   WIN32_FIND_DATAA fd;
-  HANDLE h = FindFirstFileA((folder + "\\*.dll").c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return found;
+  const quarnel::win::FindHandle h(FindFirstFileA((folder + "\\*.dll").c_str(), &fd));
+  if (!h) return found;
   do {
     if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
     std::string path = folder + "\\" + fd.cFileName;
@@ -40,8 +41,7 @@ std::vector<std::string> FindPluginsIn(const std::string& folder) {
     else
       // The folder may hold the shell's own libraries too; say why each one stays out.
       SendDebugMessage(kDebugName, (std::string("Skipped ") + fd.cFileName + ": not a bar plug-in (no StartModuleEx)").c_str(), 1);
-  } while (FindNextFileA(h, &fd));
-  FindClose(h);
+  } while (FindNextFileA(h.get(), &fd));
   std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
   return found;
 }

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
+#include "core/handles.h"
 #include "plugin/quarnapi.h"
 #include "plugin_module.h"
-#include "win/handles.h"
 #include "win/module.h"
 
 namespace quarnel::bar {

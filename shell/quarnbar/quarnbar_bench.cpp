@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bar_window.h"
+#include "core/handles.h"
 #include "pe_exports.h"
 
 namespace {
@@ -21,11 +22,10 @@ double Now() {
 int CountDlls(const std::string& folder) {
   int n = 0;
   WIN32_FIND_DATAA fd;
-  HANDLE h = FindFirstFileA((folder + "\\*.dll").c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return 0;
+  const quarnel::win::FindHandle h(FindFirstFileA((folder + "\\*.dll").c_str(), &fd));
+  if (!h) return 0;
   do ++n;
-  while (FindNextFileA(h, &fd));
-  FindClose(h);
+  while (FindNextFileA(h.get(), &fd));
   return n;
 }
 

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "bar_window.h"
+#include "core/handles.h"
 #include "menu_stand_in.h"
 #include "plugin/quarnapi.h"
 #include "testing/ftp_server.h"
@@ -191,13 +192,11 @@ int Peers() {
 
   SetRawSetting("loupex", "FTP_Address", "127.0.0.1");
   SetRawSetting("loupex", "FTP_Port", port);
-  HKEY key;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Oxb\\Quarnel\\flingbox", 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                      nullptr) == ERROR_SUCCESS) {
+  if (quarnel::win::RegKey key; RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Oxb\\Quarnel\\flingbox", 0, nullptr, 0,
+                                                 KEY_WRITE, nullptr, key.put(), nullptr) == ERROR_SUCCESS) {
     const DWORD p = DWORD(ftp.port());
-    RegSetValueExW(key, L"Host", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"127.0.0.1"), 20);
-    RegSetValueExW(key, L"Port", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&p), sizeof p);
-    RegCloseKey(key);
+    RegSetValueExW(key.get(), L"Host", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"127.0.0.1"), 20);
+    RegSetValueExW(key.get(), L"Port", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&p), sizeof p);
   }
 
   HWND window = MakeHiddenWindow("WholebarPeers");
