@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "win/handles.h"
+#include "core/handles.h"
 
 namespace quarnel::testing {
 

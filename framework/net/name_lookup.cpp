@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "win/handles.h"
+#include "core/handles.h"
 
 namespace quarnel::net {
 
