@@ -7,7 +7,7 @@
 #include "core/slim_lock.h"
 #include "scheme_generation.h"
 #include "store.h"
-#include "win/handles.h"
+#include "core/handles.h"
 
 namespace quarnel::store {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "win/handles.h"
+#include "core/handles.h"
 
 namespace quarnel::store {
 namespace {
