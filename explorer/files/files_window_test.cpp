@@ -416,9 +416,11 @@ std::set<std::wstring> InRecycleBin() {
   if (!folder) return names;
   quarnel::win::ComPtr<IEnumIDList> items;
   if (folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, items.put()) != S_OK || !items) return names;
-  shell::Pidl child;
-  while (items->Next(1, child.put(), nullptr) == S_OK)
+  LPITEMIDLIST raw = nullptr;
+  while (items->Next(1, &raw, nullptr) == S_OK) {
+    shell::Pidl child(raw);
     names.insert(shell::ChildName(folder.get(), child.get(), SHGDN_INFOLDER));
+  }
   return names;
 }
 
