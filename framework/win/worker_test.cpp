@@ -52,6 +52,16 @@ class WorkerProbe : public ::testing::Test {
     module_ = nullptr;
     return PumpUntil([] { return GetModuleHandleA("worker_probe.dll") == nullptr; }, 5000);
   }
+  // Unloads as the host does while a thread of the library still runs: the library stays until
+  // `release` lets the thread end, and goes once it has.
+  void ExpectUnloadWaitsFor(const Event& release, const char* thread) {
+    FreeLibrary(module_);
+    module_ = nullptr;
+    PumpFor(50);
+    EXPECT_NE(GetModuleHandleA("worker_probe.dll"), nullptr) << "unloaded under " << thread;
+    release.Set();
+    EXPECT_TRUE(PumpUntil([] { return GetModuleHandleA("worker_probe.dll") == nullptr; }, 5000));
+  }
   HMODULE module_ = nullptr;
   void (*Start)(int, HANDLE, BOOL) = nullptr;
   void (*Cancel)() = nullptr;
@@ -88,14 +98,9 @@ TEST_F(WorkerProbe, ClosedAndUnloadedInTheMiddleOfWorkTheLibraryStaysUntilTheThr
   Event release;
   Start(3, release.h, FALSE);  // ignores the cancel: the close cannot wait it out
   EXPECT_FALSE(Close(50)) << "the bounded wait must give up on work that does not stop";
-  FreeLibrary(module_);
-  module_ = nullptr;
-  PumpFor(50);
-  EXPECT_NE(GetModuleHandleA("worker_probe.dll"), nullptr) << "unloaded under a running thread";
-  release.Set();
   // The thread ends in the library's code, drops the result for the window that is gone and
   // lets the library go.
-  EXPECT_TRUE(PumpUntil([] { return GetModuleHandleA("worker_probe.dll") == nullptr; }, 5000));
+  ExpectUnloadWaitsFor(release, "a running thread");
 }
 
 TEST_F(WorkerProbe, CloseWaitsForWorkThatHonoursTheCancelThenTheLibraryUnloadsAtOnce) {
@@ -114,12 +119,7 @@ TEST_F(WorkerProbe, ADetachedCallReturnsAtOnceAndKeepsItsLibraryUntilItEnds) {
   ASSERT_TRUE(detached(release.h));
   EXPECT_LT(GetTickCount64() - start, 1000u);
   Close(0);
-  FreeLibrary(module_);
-  module_ = nullptr;
-  PumpFor(50);
-  EXPECT_NE(GetModuleHandleA("worker_probe.dll"), nullptr) << "unloaded under a detached call";
-  release.Set();
-  EXPECT_TRUE(PumpUntil([] { return GetModuleHandleA("worker_probe.dll") == nullptr; }, 5000));
+  ExpectUnloadWaitsFor(release, "a detached call");
 }
 
 // A window of this thread that counts what reaches it while RunPumping waits.
